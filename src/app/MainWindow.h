@@ -1,0 +1,10 @@
+// The main window.
+#pragma once
+
+#include <QMainWindow>
+
+class TFMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFMain(QWidget* parent = nullptr);
+};

@@ -1,0 +1,15 @@
+// Allocation that cannot fail: on exhaustion the process ends with "ERM" and exit code 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+
+void* CheckedAlloc(std::size_t size);
+char* CheckedStrDup(const char* text);
+
+// Blocks from CheckedAlloc and CheckedStrDup are released with std::free.
+struct FreeDeleter {
+    void operator()(void* block) const noexcept { std::free(block); }
+};
+using OwnedString = std::unique_ptr<char, FreeDeleter>;
