@@ -1,0 +1,49 @@
+// One request of the list: a watch page to download and convert, or a local file to convert.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "jobs/WorkerThread.h"
+
+enum SourceKind : std::int16_t { SourceWatchPage = 0, SourceLocalFile = 1 };
+
+enum EntryStatus : std::int16_t {
+    StatusStarting = 0,
+    StatusGetVideoInfo = 1,
+    StatusDownloading = 2,
+    StatusNotFound = 3,
+    StatusConverting = 4,
+    StatusOk = 5,
+    StatusCancelled = 6,
+    StatusCancelledNotFound = 7,
+    StatusConversionError = 8,
+};
+
+enum ProgressKind : std::int16_t { ProgressNone = 0, ProgressNoCounts = 1, ProgressCounts = 2 };
+
+inline constexpr int MaxEntries = 30000;
+
+// The UI thread draws rows while the entry's worker writes its fields, so every field that
+// both touch is atomic (relaxed: each is a value of its own), and the two texts that a worker
+// replaces are swapped and read under textLock.
+struct VideoEntry {
+    std::int16_t sourceKind = SourceWatchPage;
+    std::int16_t preset = 0;
+    char* source = nullptr;
+    char* title = nullptr;      // guarded by textLock once a worker runs
+    char* outputPath = nullptr; // guarded by textLock once a worker runs
+    std::atomic<std::int16_t> status{StatusStarting};
+    std::atomic<std::int16_t> progressKind{ProgressNone};
+    // 64-bit so that transfers of 2 GiB and more count and show correctly.
+    std::atomic<std::int64_t> bytesDone{0};
+    std::atomic<std::int64_t> totalBytes{0};
+    std::atomic<std::uint32_t> elapsedMs{0};
+    std::atomic<std::uint8_t> cancel{0};
+    WorkerThread worker;
+    std::atomic<std::int32_t> row{0};
+    // The encoder process running for this entry, 0 when none; lets shutdown end it.
+    std::atomic<int> encoderPid{0};
+    mutable std::mutex textLock;
+};
