@@ -1,0 +1,78 @@
+#include "convert/Presets.h"
+
+#include <algorithm>
+#include <cstring>
+
+const OutputPreset PresetTable[PresetCount + 1] = {
+    {0, "AVI (Compact 160x120 100 Kbs)", 160, 120, 15, 100, 64, 2, 22050, "msmpeg4v2", "mp2",
+     nullptr, "avi", nullptr},
+    {1, "AVI (Standard 320x240 800 Kbs)", 320, 240, 20, 800, 96, 2, 44100, "msmpeg4v2", "mp2",
+     nullptr, "avi", nullptr},
+    {2, "AVI (Optimal 320x240 1200 Kbs)", 320, 240, 30, 1200, 128, 2, 44100, "msmpeg4v2", "mp2",
+     nullptr, "avi", nullptr},
+    {10, "MPEG (Compact 160x120 100 Kbs)", 160, 120, 20, 100, 64, 2, 22050, "mpeg1video", "mp2",
+     nullptr, "mpg", nullptr},
+    {11, "MPEG (Standard 320x240 800 Kbs)", 320, 240, 20, 800, 96, 2, 44100, "mpeg1video", "mp2",
+     nullptr, "mpg", nullptr},
+    {12, "MPEG (Optimal 320x240 1200 Kbs)", 320, 240, 30, 1200, 128, 2, 44100, "mpeg1video", "mp2",
+     nullptr, "mpg", nullptr},
+    {30, "FLV (Compact 160x120 100 Kbs)", 160, 120, 15, 100, 64, 2, 22050, nullptr, nullptr,
+     nullptr, "flv", nullptr},
+    {31, "FLV (Standard 320x240 800 Kbs)", 320, 240, 20, 800, 96, 2, 44100, nullptr, nullptr,
+     nullptr, "flv", nullptr},
+    {32, "FLV (Optimal 320x240 1200 Kbs)", 320, 240, 30, 1200, 128, 2, 44100, nullptr, nullptr,
+     nullptr, "flv", nullptr},
+    {40, "iPOD (Compact 176x144 350 Kbs)", 176, 144, 20, 350, 64, 2, 22050, "mpeg4", "libfaac",
+     nullptr, "mp4", nullptr},
+    {41, "iPOD (Standard 320x240 800 Kbs)", 320, 240, 20, 800, 96, 2, 32000, "mpeg4", "libfaac",
+     nullptr, "mp4", nullptr},
+    {42, "iPOD (High Quality 320x240 1200 Kbs)", 320, 240, 24, 1200, 128, 2, 48000, "mpeg4",
+     "libfaac", nullptr, "mp4", nullptr},
+    {50, "PSP (Compact 176x96 200 Kbs)", 176, 96, 15, 200, 64, 2, 24000, "mpeg4", "libfaac", "psp",
+     "mp4", nullptr},
+    {51, "PSP (Standard 368x192 800 Kbs)", 368, 192, 30, 800, 96, 2, 24000, "mpeg4", "libfaac",
+     "psp", "mp4", nullptr},
+    {52, "PSP (High Quality 368x208 1200 Kbs)", 368, 208, 30, 1200, 128, 2, 24000, "mpeg4",
+     "libfaac", "psp", "mp4", nullptr},
+    {60, "Mobile MP4 (Compact 128x96 119 Kbs)", 128, 96, 10, 119, 64, 1, 22050, "mpeg4", "libfaac",
+     nullptr, "mp4", nullptr},
+    {61, "Mobile MP4 (Standard 176x144 146 Kbs)", 176, 144, 12, 146, 96, 2, 32000, "mpeg4",
+     "libfaac", nullptr, "mp4", nullptr},
+    {62, "Mobile MP4 (Optimal 176x144 256 Kbs)", 176, 144, 15, 256, 128, 2, 48000, "mpeg4",
+     "libfaac", nullptr, "mp4", nullptr},
+    {70, "MP3 (AM Quality 32 Kbs)", 176, 144, 20, 400, 32, 2, 22050, nullptr, "libmp3lame", nullptr,
+     "mp3", "-vn"},
+    {71, "MP3 (FM Quality 64 Kbs)", 320, 240, 20, 800, 64, 2, 44100, nullptr, "libmp3lame", nullptr,
+     "mp3", "-vn"},
+    {72, "MP3 (CD Quality 128 Kbs)", 320, 240, 20, 800, 128, 2, 44100, nullptr, "libmp3lame",
+     nullptr, "mp3", "-vn"},
+    {73, "MP3 (High Quality 256 Kbs)", 320, 240, 24, 1200, 256, 2, 48000, nullptr, "libmp3lame",
+     nullptr, "mp3", "-vn"},
+    {80, "M4A Audio", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "m4a",
+     "-vn -acodec libfaac -ab 112k -ac 2"},
+    {90, "WAV (same as original)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "wav",
+     "-vn"},
+    {-1, "", 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+int PresetIndexById(int id) {
+    for (int index = 0; PresetTable[index].id != -1; ++index) {
+        if (PresetTable[index].id == id) return index;
+    }
+    // Ids that this table does not hold (gaps, other versions) fall back to the first preset.
+    return 0;
+}
+
+int PresetIdByIndex(int index) {
+    if (index < 0 || index >= PresetCount) return PresetTable[0].id;
+    return PresetTable[index].id;
+}
+
+void PresetExtension(int id, char* out) {
+    const char* extension = PresetTable[PresetIndexById(id)].extension;
+    // out holds 5 bytes: the dot, at most three characters, the terminator.
+    const std::size_t length = std::min<std::size_t>(std::strlen(extension), 3);
+    out[0] = '.';
+    std::memcpy(out + 1, extension, length);
+    out[length + 1] = '\0';
+}
