@@ -1,0 +1,281 @@
+#include "jobs/EntryList.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "convert/Presets.h"
+#include "jobs/EntryListView.h"
+#include "jobs/ListLock.h"
+#include "store/EntryListFile.h"
+#include "support/FixedTexts.h"
+#include "support/Indices.h"
+#include "support/Memory.h"
+#include "support/ShellHooks.h"
+#include "support/Strings.h"
+
+static_assert(alignof(VideoEntry) <= alignof(std::max_align_t),
+              "CheckedAlloc's blocks must suit VideoEntry");
+static_assert(MaxEntries < PtrListMaxCount);
+
+namespace {
+
+constexpr int EntryListInitialCapacity = 10;
+constexpr int EntryListGrowBy = 5;
+constexpr int MoveKeepPosition = 2;
+
+constexpr const char* StatusTexts[] = {
+    "Starting", "Get Video Info  ", "Downloading  ",         "Not found",        "Converting",
+    "OK",       "Cancelled",        "Cancelled (not found)", "Conversion Error",
+};
+
+void FreeItem(void* item) {
+    FreeVideoEntry(static_cast<VideoEntry*>(item));
+}
+int SaveItem(RecordStream* stream, void* item) {
+    return SaveEntryRecord(stream, static_cast<const VideoEntry*>(item));
+}
+void* LoadItem(RecordStream* stream) {
+    return LoadEntryRecord(stream);
+}
+
+void ReplaceText(const VideoEntry* entry, char** field, const char* text) {
+    char* fresh = CheckedStrDup(text != nullptr ? text : "");
+    char* old = nullptr;
+    {
+        std::lock_guard guard(entry->textLock);
+        old = *field;
+        *field = fresh;
+    }
+    std::free(old);
+}
+
+int CopyText(const VideoEntry* entry, const char* const* field, char* buffer, int size) {
+    std::lock_guard guard(entry->textLock);
+    if (buffer != nullptr && size > 0) StrCopyN(buffer, *field, size);
+    return static_cast<int>(std::strlen(*field));
+}
+
+bool TextPresent(const VideoEntry* entry, const char* const* field) {
+    std::lock_guard guard(entry->textLock);
+    return (*field)[0] != '\0';
+}
+
+// n * 100 / total without overflow for any 64-bit count.
+long long Percentage(std::int64_t n, std::int64_t total) {
+    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100;
+    if (n <= limit && n >= -limit) return static_cast<long long>(n * 100 / total);
+    return static_cast<long long>(static_cast<long double>(n) * 100 / total);
+}
+
+bool Processing(const VideoEntry* entry) {
+    return entry->status.load(std::memory_order_relaxed) < StatusOk;
+}
+
+} // namespace
+
+VideoEntry* NewVideoEntry(const char* source) {
+    void* block = CheckedAlloc(sizeof(VideoEntry));
+    auto* entry = new (block) VideoEntry();
+    entry->source = CheckedStrDup(source != nullptr ? source : "");
+    entry->title = CheckedStrDup("");
+    entry->outputPath = CheckedStrDup("");
+    return entry;
+}
+
+void FreeVideoEntry(VideoEntry* entry) {
+    if (entry == nullptr) return;
+    // A worker that ended without giving up its handle is only a join away from its end; a
+    // joinable std::thread may not be destroyed.
+    if (entry->worker.handle.joinable()) entry->worker.handle.join();
+    std::free(entry->outputPath);
+    std::free(entry->title);
+    std::free(entry->source);
+    entry->~VideoEntry();
+    std::free(entry);
+}
+
+EntryList* CreateEntryList() {
+    auto* list = static_cast<EntryList*>(CheckedAlloc(sizeof(EntryList)));
+    list->entries =
+        PtrList_Create(EntryListInitialCapacity, EntryListGrowBy, FreeItem, SaveItem, LoadItem);
+    list->reserved = 0;
+    return list;
+}
+
+void DestroyEntryList(EntryList* list) {
+    if (list == nullptr) return;
+    PtrList_Destroy(list->entries);
+    std::free(list);
+}
+
+int EntryCount(const EntryList* list) {
+    return PtrList_Count(list->entries);
+}
+
+VideoEntry* EntryAt(const EntryList* list, int index) {
+    if (index < 0 || index >= EntryCount(list)) return nullptr;
+    return static_cast<VideoEntry*>(PtrList_Get(list->entries, index));
+}
+
+int RenumberEntries(EntryList* list) {
+    const int count = EntryCount(list);
+    for (int i = 0; i < count; ++i) EntryAt(list, i)->row.store(i, std::memory_order_relaxed);
+    return 1;
+}
+
+int CountActiveEntries(const EntryList* list) {
+    const int count = EntryCount(list);
+    int active = 0;
+    for (int i = 0; i < count; ++i) {
+        const int status = EntryAt(list, i)->status.load(std::memory_order_relaxed);
+        if (status < StatusOk || status > StatusConversionError) ++active;
+    }
+    return active;
+}
+
+bool EntryInUse(const VideoEntry* entry) {
+    return Processing(entry) || WorkerActive(entry->worker);
+}
+
+void SetEntryTitle(VideoEntry* entry, const char* title) {
+    ReplaceText(entry, &entry->title, title);
+}
+
+void SetEntryOutputPath(VideoEntry* entry, const char* outputPath) {
+    ReplaceText(entry, &entry->outputPath, outputPath);
+}
+
+int CopyEntryTitle(const VideoEntry* entry, char* buffer, int size) {
+    return CopyText(entry, &entry->title, buffer, size);
+}
+
+int CopyEntryOutputPath(const VideoEntry* entry, char* buffer, int size) {
+    return CopyText(entry, &entry->outputPath, buffer, size);
+}
+
+bool EntryHasTitle(const VideoEntry* entry) {
+    return TextPresent(entry, &entry->title);
+}
+
+bool EntryHasOutputPath(const VideoEntry* entry) {
+    return TextPresent(entry, &entry->outputPath);
+}
+
+void FormatProgress(char* buffer, int size, std::int64_t bytesDone, std::int64_t totalBytes) {
+    if (buffer == nullptr || size <= 0) return;
+    int used = 0;
+    if (bytesDone < 1024)
+        used = std::snprintf(buffer, size, "%lld B", static_cast<long long>(bytesDone));
+    else
+        used = std::snprintf(buffer, size, "%lld KB", static_cast<long long>(bytesDone / 1024));
+    if (totalBytes <= 0 || used < 0 || used >= size - 1) return;
+    std::snprintf(buffer + used, size - used, " - %lld%%", Percentage(bytesDone, totalBytes));
+}
+
+void StatusText(char* buffer, int size, const VideoEntry* entry, bool appClosing) {
+    if (appClosing || buffer == nullptr || size <= 0) return;
+    const int status = entry->status.load(std::memory_order_relaxed);
+    if (status < StatusStarting || status > StatusConversionError) {
+        buffer[0] = '\0';
+        return;
+    }
+    StrCopyN(buffer, StatusTexts[status], size);
+    if (status != StatusGetVideoInfo && status != StatusDownloading) return;
+    if (entry->progressKind.load(std::memory_order_relaxed) != ProgressCounts) return;
+    const int used = static_cast<int>(std::strlen(buffer));
+    FormatProgress(buffer + used, size - used, entry->bytesDone.load(std::memory_order_relaxed),
+                   entry->totalBytes.load(std::memory_order_relaxed));
+}
+
+int EntryCellText(const VideoEntry* entry, int column, char* buffer, int size, bool appClosing) {
+    if (column < 0 || column >= EntryColumnCount) return 0;
+    if (buffer == nullptr || size <= 0) return 1;
+    switch (column) {
+    case ColumnSource:
+        StrCopyN(buffer, entry->source, size);
+        break;
+    case ColumnName: {
+        char extension[16] = {};
+        PresetExtension(entry->preset, extension);
+        std::lock_guard guard(entry->textLock);
+        if (entry->title[0] == '\0')
+            StrCopyN(buffer, "NoName", size);
+        else
+            std::snprintf(buffer, size, "%s (%s)", entry->title, extension);
+        break;
+    }
+    default:
+        StatusText(buffer, size, entry, appClosing);
+        break;
+    }
+    return 1;
+}
+
+int AppendEntry(EntryList* list, EntryListView* view, ListLock* lock, VideoEntry* entry) {
+    int row = 0;
+    {
+        std::unique_lock<std::mutex> guard;
+        if (lock != nullptr) guard = lock->acquire();
+        // Make room first, dropping the oldest entries whose workers have ended; one still in
+        // use stays (its worker holds it), so the list may stay above the cap until it ends.
+        int excess = EntryCount(list) - (MaxEntries - 1);
+        bool dropped = false;
+        for (int i = 0; excess > 0 && i < EntryCount(list);) {
+            VideoEntry* oldest = EntryAt(list, i);
+            if (WorkerActive(oldest->worker)) {
+                ++i;
+                continue;
+            }
+            FreeVideoEntry(oldest);
+            PtrList_Delete(list->entries, i);
+            --excess;
+            dropped = true;
+        }
+        if (dropped) RenumberEntries(list);
+        if (PtrList_Add(list->entries, entry) < 0) return 0;
+        row = EntryCount(list) - 1;
+        entry->row.store(row, std::memory_order_relaxed);
+    }
+    RefreshEntryRows(view, row + 1);
+    view->focusList();
+    view->lvdGoto(row);
+    return 1;
+}
+
+void RefreshEntryRows(EntryListView* view, int count) {
+    view->setBusyCursor(true);
+    view->lvdClearAll();
+    view->lvdSetCount(count);
+    if (count > 0) view->lvdRedraw(count);
+    view->setBusyCursor(false);
+}
+
+int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock) {
+    int row = view->lvdIndexFocused();
+    const int count = EntryCount(list);
+    if (row < 0 || count == 0) return 1;
+    if (row >= count) row = count - 1;
+    VideoEntry* entry = EntryAt(list, row);
+    if (EntryInUse(entry)) {
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete a processing entry");
+        return 1;
+    }
+    if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?") != IdOk) return 1;
+
+    std::unique_lock<std::mutex> guard;
+    if (lock != nullptr) guard = lock->acquire();
+    // The question ran a modal loop: make sure the entry is still there and still idle.
+    if (EntryAt(list, row) != entry || EntryInUse(entry)) return 1;
+    FreeVideoEntry(entry);
+    PtrList_Delete(list->entries, row);
+    view->lvdRemove(row);
+    const int remaining = EntryCount(list);
+    for (int i = row; i < remaining; ++i) EntryAt(list, i)->row.store(i, std::memory_order_relaxed);
+    MoveIndex(&row, remaining, MoveKeepPosition, 0);
+    if (remaining > 0) view->lvdGoto(row);
+    return 1;
+}

@@ -1,0 +1,89 @@
+// The one list of all entries, in the order they were added, and the texts of its rows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "jobs/VideoEntry.h"
+#include "support/PtrList.h"
+
+class EntryListView;
+class ListLock;
+
+struct EntryList {
+    PtrList* entries;
+    std::uint32_t reserved;
+};
+
+// A new entry: sourceKind 0, preset 0, a copy of source, empty title and output path,
+// status Starting, no progress, row 0. The caller sets sourceKind, preset and row.
+VideoEntry* NewVideoEntry(const char* source);
+// Releases the texts and the record; nothing for nullptr. The caller makes sure the entry's
+// worker has ended (WorkerActive is false): nobody may use the entry afterwards.
+void FreeVideoEntry(VideoEntry* entry);
+
+struct VideoEntryDeleter {
+    void operator()(VideoEntry* entry) const noexcept { FreeVideoEntry(entry); }
+};
+using OwnedVideoEntry = std::unique_ptr<VideoEntry, VideoEntryDeleter>;
+
+EntryList* CreateEntryList();
+// Frees every entry in list order, then the list; nothing for nullptr. Same precondition as
+// FreeVideoEntry for every entry.
+void DestroyEntryList(EntryList* list);
+
+struct EntryListDeleter {
+    void operator()(EntryList* list) const noexcept { DestroyEntryList(list); }
+};
+using OwnedEntryList = std::unique_ptr<EntryList, EntryListDeleter>;
+
+int EntryCount(const EntryList* list);
+// The entry at 0 <= index < EntryCount, nullptr otherwise.
+VideoEntry* EntryAt(const EntryList* list, int index);
+
+// Sets every entry's row to its position; returns 1.
+int RenumberEntries(EntryList* list);
+// Entries whose status is not one of OK, Cancelled, Cancelled (not found), Conversion Error.
+int CountActiveEntries(const EntryList* list);
+
+// True while the entry may not be released or deleted: its status says it is processing, or
+// its worker has not ended yet (the status becomes final a few steps before the worker ends).
+bool EntryInUse(const VideoEntry* entry);
+
+// The worker replaces these texts while the UI thread draws the row: the swap and every read
+// happen under the entry's textLock, and the old text is released only after the swap.
+void SetEntryTitle(VideoEntry* entry, const char* title);
+void SetEntryOutputPath(VideoEntry* entry, const char* outputPath);
+// Copy the current text, cut to size - 1 characters; the result is its full length.
+int CopyEntryTitle(const VideoEntry* entry, char* buffer, int size);
+int CopyEntryOutputPath(const VideoEntry* entry, char* buffer, int size);
+bool EntryHasTitle(const VideoEntry* entry);
+bool EntryHasOutputPath(const VideoEntry* entry);
+
+// The byte count ("%ld B" below 1024, else whole KB) and, when the length is known, " - N%".
+void FormatProgress(char* buffer, int size, std::int64_t bytesDone, std::int64_t totalBytes);
+// The status column's text. Writes nothing once the program is closing.
+void StatusText(char* buffer, int size, const VideoEntry* entry, bool appClosing);
+
+enum EntryColumn : int { ColumnSource = 0, ColumnName = 1, ColumnStatus = 2, EntryColumnCount };
+inline constexpr const char* EntryColumnTitles[EntryColumnCount] = {"Source", "Name", "Status"};
+inline constexpr int EntryColumnWidths[EntryColumnCount] = {200, 190, 0}; // Status fills the rest
+
+// The text of one cell, cut to size - 1 characters. Returns 1 when the column exists (and the
+// buffer was written), 0 for any other column (nothing written).
+int EntryCellText(const VideoEntry* entry, int column, char* buffer, int size, bool appClosing);
+
+// Appends the entry as the last row, shows it, focuses it. Beyond MaxEntries the oldest
+// entries whose workers have ended are dropped; an entry still in use is never dropped, so the
+// list may exceed MaxEntries by the number of such entries until they end. The list's
+// structure changes under lock (workers scan the list while holding it); lock may be nullptr.
+// Returns 1, or 0 when the list is full of entries in use (the caller keeps the entry).
+int AppendEntry(EntryList* list, EntryListView* view, ListLock* lock, VideoEntry* entry);
+
+// Makes the view show count rows and asks for all their texts again, under the busy cursor.
+void RefreshEntryRows(EntryListView* view, int count);
+
+// The Delete Entry command: refuses an entry in use ("Cannot delete a processing entry"),
+// asks "Delete Entry ?", then removes it under lock, renumbers and focuses the row that took its
+// place (or the new last row). The entry's files are left alone. Returns 1.
+int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock);

@@ -1,0 +1,87 @@
+#include "store/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/RecordStream.h"
+
+namespace {
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+    // Closes now and says whether the close succeeded (it may report a deferred write error).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the new file on every path that does not end in the rename.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const char* path() const { return path_.c_str(); }
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+int ReplaceFileAtomically(const char* path,
+                          const std::function<std::int64_t(RecordStream*)>& write) {
+    if (path == nullptr || *path == '\0') return 0;
+    std::string pattern = std::string(path) + ".XXXXXX";
+    UniqueFd fd(::mkstemp(pattern.data()));
+    if (fd.get() < 0) return 0;
+    TemporaryFile temporary(pattern);
+
+    std::int64_t written = 0;
+    {
+        std::unique_ptr<RecordStream, RecordStreamCloser> stream(
+            RecordStream_Open(temporary.path(), StreamWrite));
+        if (!stream) return 0;
+        written = write(stream.get());
+    }
+    struct stat status {};
+    if (::fsync(fd.get()) != 0 || ::fstat(fd.get(), &status) != 0) return 0;
+    if (status.st_size != written) return 0;
+    if (!fd.close()) return 0;
+    if (::rename(temporary.path(), path) != 0) return 0;
+    temporary.keep();
+
+    // Make the rename itself durable; the file is already in place if this fails.
+    UniqueFd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
+    return 1;
+}

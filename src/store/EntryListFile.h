@@ -1,0 +1,27 @@
+// The entry list file: every entry's kind, preset, texts and status, kept from run to run.
+#pragma once
+
+struct EntryList;
+struct RecordStream;
+struct VideoEntry;
+
+// Read-back limits of the three texts, terminator included.
+inline constexpr int EntrySourceMaximum = 2002;
+inline constexpr int EntryTitleMaximum = 258;
+inline constexpr int EntryOutputPathMaximum = 1002;
+
+// Appends the file's entries to the list (normally empty) and renumbers it. 1 when the file was
+// opened and its signature matched, else 0 with the list unchanged. A damaged file keeps every
+// record read whole before the damage: a record cut short, or an unreadable count, ends the
+// load; a text longer than its limit is cut and its surplus skipped, so later records stay
+// intact; at most PtrListMaxCount entries are kept.
+int LoadEntryList(EntryList* list, const char* path);
+
+// 1 when the whole file was written and has replaced the previous one, else 0. The file is
+// written beside the old one and renamed over it, so a failed save leaves the old file whole.
+int SaveEntryList(const EntryList* list, const char* path);
+
+// One entry's record; the list's save and load callbacks. LoadEntryRecord always returns a new
+// entry, filled as far as the stream went.
+int SaveEntryRecord(RecordStream* stream, const VideoEntry* entry);
+VideoEntry* LoadEntryRecord(RecordStream* stream);

@@ -1,0 +1,43 @@
+// The user's settings record and the settings file in the data folder.
+#pragma once
+
+#include <cstdint>
+
+#include "support/Strings.h"
+
+// Folder buffers hold ProgramPathBufferSize bytes; every writer bounds them at PathBufferSize
+// (StrCopyN/StrCatN with PathBufferSize), so they hold at most 261 characters.
+inline constexpr int SettingsFolderSize = ProgramPathBufferSize;
+// The file accepts at most this many characters per folder; a longer one is read back empty.
+inline constexpr int SettingsFolderMaxStored = PathBufferSize - 2;
+
+struct AppSettings {
+    char destFolder[SettingsFolderSize];
+    char tempFolder[SettingsFolderSize];
+    char localFolder[SettingsFolderSize];
+    std::int16_t preset;
+    std::uint8_t showToolbar;
+    std::uint8_t showUrlEntry;
+    std::uint8_t showMainSettings;
+    std::int32_t lastUpdateCheckDay;
+    std::uint8_t showTips;
+};
+
+// Preset 1, all panels and tips shown, never checked for updates. With a data folder the
+// destination and temporary folders default to its "Download" and "Temp" subfolders; without
+// one (nullptr or empty) all three folders are empty.
+void SetDefaultSettings(AppSettings* settings, const char* dataFolder = nullptr);
+
+// 1 when the file was opened and its signature matched, else 0 with the record untouched.
+// A damaged file never crashes the reader: a field that is cut short or unreadable keeps its
+// previous value, and nothing after it is read. A folder stored with more characters than
+// SettingsFolderMaxStored is read back empty and the fields after it stay intact.
+int LoadSettings(AppSettings* settings, const char* path);
+
+// 1 when the whole file was written and has replaced the previous one, else 0. The file is
+// written beside the old one and renamed over it, so a failed save leaves the old file whole.
+int SaveSettings(const AppSettings* settings, const char* path);
+
+// The start-up repair: a destination or temporary folder that is empty or does not exist
+// becomes dataFolder's "Download" or "Temp" subfolder, created with its missing parents.
+void RepairSettingsFolders(AppSettings* settings, const char* dataFolder);
