@@ -1,0 +1,23 @@
+// The small building blocks the dialogs share: fixed-size dialogs with controls placed at the
+// designed pixel positions, links that look like the main window's, buttons with glyphs.
+#pragma once
+
+#include <QString>
+#include <QStyle>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// F1 in the Add Video Entry, Settings and Tip of the Day windows; the About box uses its own.
+inline constexpr int DialogHelpContext = 10;
+inline constexpr int AboutHelpContext = 50;
+
+// A dialog border: the client area keeps the designed size and cannot be resized.
+void MakeFixedDialog(QDialog* dialog, int clientWidth, int clientHeight);
+QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
+// Blue, bold and underlined, with a hand cursor; clicking it emits linkActivated.
+QLabel* PlaceLinkLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
+QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& text, int x, int y,
+                         int width, int height, QStyle::StandardPixmap glyph);

@@ -1,0 +1,62 @@
+#include "app/EntryDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "app/DialogLook.h"
+#include "support/FixedTexts.h"
+#include "support/ShellHelpers.h"
+#include "support/ShellHooks.h"
+#include "support/Strings.h"
+
+TFEEntry::TFEEntry(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("FEEntry"));
+    setWindowTitle(QStringLiteral("Add Video Entry"));
+    MakeFixedDialog(this, 426, 142);
+
+    Label1 =
+        PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("Enter URL Video  "), 24, 24);
+    LBFindVideos = PlaceLinkLabel(this, QStringLiteral("LBFindVideos"),
+                                  QStringLiteral("Find Videos"), 335, 24);
+    connect(LBFindVideos, &QLabel::linkActivated, this, &TFEEntry::LBFindVideosClick);
+    Label2 =
+        PlaceLabel(this, QStringLiteral("Label2"),
+                   QStringLiteral("Example:  ") + QString::fromLatin1(ExampleWatchUrl), 24, 40);
+
+    EdURL = new QLineEdit(this);
+    EdURL->setObjectName(QStringLiteral("EdURL"));
+    EdURL->setGeometry(24, 64, 385, 21);
+
+    BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 221, 96, 89, 25,
+                      QStyle::SP_DialogOkButton);
+    BOk->setDefault(true);
+    connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 325, 96, 89,
+                          25, QStyle::SP_DialogCancelButton);
+    connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(EdURL, BOk);
+    setTabOrder(BOk, BCancel);
+    EdURL->setFocus();
+    InstallHelpKey(this);
+}
+
+void TFEEntry::LBFindVideosClick() {
+    if (OpenUrl(VideoSearchUrl) == 0)
+        AppMessageBox(MbIconInformation, AppTitle, OpenPageFailedMessage, VideoSearchUrl);
+}
+
+bool AskVideoUrl(TFEEntry* dialog, char* address) {
+    SetHelpContext(dialog, DialogHelpContext);
+    dialog->EdURL->setText(QString::fromUtf8(address));
+    if (dialog->exec() != QDialog::Accepted) return false;
+    StrCopyN(address, dialog->EdURL->text().toUtf8().constData(), VideoUrlBufferSize);
+    return true;
+}
+
+bool AskVideoUrl(QWidget* owner, char* address) {
+    TFEEntry dialog(owner);
+    return AskVideoUrl(&dialog, address);
+}

@@ -1,0 +1,88 @@
+#include "app/LocalFilesDialog.h"
+
+#include <QFileDialog>
+#include <QRegularExpression>
+
+#include "store/Settings.h"
+#include "support/Paths.h"
+#include "support/Strings.h"
+
+namespace {
+
+struct FilterPair {
+    const char* description;
+    const char* extensions;
+};
+
+constexpr FilterPair LocalFilterPairs[] = {
+    {"Video Files", "avi wmv flv mpg mpeg vob asf"},
+    {"Windows Media Files", "asf wma wmv"},
+    {"DVD Files", "vob"},
+    {"Audio Files", "wav wma mpa mp2 mp3"},
+    {"Real Media Files", "rm ra rv"},
+};
+
+// A chosen path keeps at most 258 characters.
+constexpr int ChosenPathCopySize = LocalFilePathSize - 1;
+
+} // namespace
+
+QStringList NameFiltersFromPairs(const char* filterText) {
+    const QStringList parts = QString::fromUtf8(filterText).split(QLatin1Char('|'));
+    QStringList filters;
+    static const QRegularExpression semicolons(QStringLiteral("\\s*;\\s*"));
+    for (int index = 0; index + 1 < parts.size(); index += 2) {
+        QString description = parts[index];
+        const QString patterns = parts[index + 1];
+        if (description.isEmpty() && patterns.isEmpty()) break;
+        const int open = description.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && description.endsWith(QLatin1Char(')'))) {
+            description = description.left(open).trimmed();
+        }
+        // Qt takes the patterns from the parentheses and matches them without regard to case.
+        QString spaced = patterns;
+        spaced.replace(semicolons, QStringLiteral(" "));
+        filters << QStringLiteral("%1 (%2)").arg(description, spaced.toLower());
+    }
+    return filters;
+}
+
+QStringList LocalFilesNameFilters() {
+    QString text;
+    for (const FilterPair& pair : LocalFilterPairs) {
+        QStringList patterns;
+        for (const QString& extension :
+             QString::fromLatin1(pair.extensions)
+                 .split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts))
+            patterns << QStringLiteral("*.") + extension;
+        text += QString::fromLatin1(pair.description) + QStringLiteral(" (") +
+                patterns.join(QLatin1Char(';')).toLower() + QStringLiteral(")|") +
+                patterns.join(QLatin1Char(';')).toUpper() + QStringLiteral("|");
+    }
+    return NameFiltersFromPairs(text.toUtf8().constData());
+}
+
+int ChooseLocalFiles(QWidget* owner, AppSettings* settings, std::vector<std::string>* files) {
+    files->clear();
+    if (settings->localFolder[0] == '\0') ProgramFolder(settings->localFolder);
+
+    QFileDialog dialog(owner, QStringLiteral("Select Video File(s)"),
+                       QString::fromUtf8(settings->localFolder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setDefaultSuffix(QString());
+    dialog.setNameFilters(LocalFilesNameFilters());
+    dialog.selectNameFilter(dialog.nameFilters().value(0));
+    if (dialog.exec() != QDialog::Accepted) return 0;
+
+    char path[LocalFilePathSize];
+    path[0] = '\0';
+    for (const QString& chosen : dialog.selectedFiles()) {
+        StrCopyN(path, chosen.toUtf8().constData(), ChosenPathCopySize);
+        files->emplace_back(path);
+    }
+    if (path[0] == '\0') return 0;
+    PathFolder(path, settings->localFolder, nullptr);
+    return 1;
+}

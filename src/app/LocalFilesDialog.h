@@ -1,0 +1,25 @@
+// The open dialog of Convert Local Videos: one or more existing video or audio files.
+#pragma once
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+struct AppSettings;
+class QWidget;
+
+// A chosen path is kept to at most this many bytes (with its terminator).
+inline constexpr int LocalFilePathSize = 260;
+
+// Qt's name filters for a "description|patterns|description|patterns|" text: each description
+// as it stands, with the patterns in its parentheses separated the way Qt reads them.
+QStringList NameFiltersFromPairs(const char* filterText);
+// The dialog's five filters.
+QStringList LocalFilesNameFilters();
+
+// Runs the dialog titled "Select Video File(s)". An empty settings->localFolder first becomes the
+// program folder, and the dialog opens there. Returns 1 when files were chosen, with them in the
+// dialog's order (each cut to LocalFilePathSize - 2 bytes) in files and settings->localFolder set
+// to the folder of the last one; returns 0 when the dialog was cancelled.
+int ChooseLocalFiles(QWidget* owner, AppSettings* settings, std::vector<std::string>* files);

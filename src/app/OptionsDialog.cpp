@@ -1,0 +1,109 @@
+#include "app/OptionsDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "app/DialogLook.h"
+#include "convert/Presets.h"
+#include "store/Settings.h"
+#include "support/ShellHelpers.h"
+#include "support/Strings.h"
+
+namespace {
+
+QLineEdit* PlaceFolderEdit(QWidget* parent, const QString& name, int x, int y, int width) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(x, y, width, 21);
+    // Only the folder button beside it changes the folder.
+    edit->setEnabled(false);
+    QFont bold = edit->font();
+    bold.setBold(true);
+    edit->setFont(bold);
+    return edit;
+}
+
+QPushButton* PlaceFolderButton(QWidget* parent, const QString& name, int x, int y) {
+    auto* button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(name);
+    button->setGeometry(x, y, 25, 21);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Lets the user pick a folder for the edit, starting at the folder it shows.
+void ChooseFolderInto(QWidget* owner, const char* title, QLineEdit* edit) {
+    char path[PathBufferSize];
+    StrCopyN(path, edit->text().toUtf8().constData(), PathBufferSize);
+    if (BrowseForFolder(owner, title, 0, path) == 1) edit->setText(QString::fromUtf8(path));
+}
+
+} // namespace
+
+TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("FOptions"));
+    setWindowTitle(QStringLiteral("Settings"));
+    MakeFixedDialog(this, 355, 243);
+
+    Label3 = PlaceLabel(this, QStringLiteral("Label3"), QStringLiteral("Temp Folder"), 24, 24);
+    EdTempDir = PlaceFolderEdit(this, QStringLiteral("EdTempDir"), 24, 40, 289);
+    BSelectTempDir = PlaceFolderButton(this, QStringLiteral("BSelectTempDir"), 312, 40);
+    connect(BSelectTempDir, &QPushButton::clicked, this, &TFOptions::BSelectTempDirClick);
+
+    Label1 =
+        PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("Destination Folder"), 24, 80);
+    EdDir = PlaceFolderEdit(this, QStringLiteral("EdDir"), 24, 96, 289);
+    BSelectDir = PlaceFolderButton(this, QStringLiteral("BSelectDir"), 312, 96);
+    connect(BSelectDir, &QPushButton::clicked, this, &TFOptions::BSelectDirClick);
+
+    Label2 = PlaceLabel(this, QStringLiteral("Label2"), QStringLiteral("Video Format:"), 24, 136);
+    CBVideoFor = new QComboBox(this);
+    CBVideoFor->setObjectName(QStringLiteral("CBVideoFor"));
+    CBVideoFor->setGeometry(24, 152, 313, 21);
+
+    BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 141, 200, 89, 25,
+                      QStyle::SP_DialogOkButton);
+    BOk->setDefault(true);
+    connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 245, 200, 89,
+                          25, QStyle::SP_DialogCancelButton);
+    connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(BSelectTempDir, BSelectDir);
+    setTabOrder(BSelectDir, CBVideoFor);
+    setTabOrder(CBVideoFor, BOk);
+    setTabOrder(BOk, BCancel);
+    InstallHelpKey(this);
+}
+
+void TFOptions::BSelectDirClick() {
+    ChooseFolderInto(this, "Select Destination Folder", EdDir);
+}
+
+void TFOptions::BSelectTempDirClick() {
+    ChooseFolderInto(this, "Select Temp Folder", EdTempDir);
+}
+
+bool EditSettings(TFOptions* dialog, AppSettings* settings) {
+    SetHelpContext(dialog, DialogHelpContext);
+    dialog->EdTempDir->setText(QString::fromUtf8(settings->tempFolder));
+    dialog->EdDir->setText(QString::fromUtf8(settings->destFolder));
+    dialog->CBVideoFor->clear();
+    for (int index = 0; PresetTable[index].id != -1; ++index)
+        dialog->CBVideoFor->addItem(QString::fromUtf8(PresetTable[index].name));
+    dialog->CBVideoFor->setCurrentIndex(PresetIndexById(settings->preset));
+    if (dialog->exec() != QDialog::Accepted) return false;
+    StrCopyN(settings->destFolder, dialog->EdDir->text().toUtf8().constData(), PathBufferSize);
+    StrCopyN(settings->tempFolder, dialog->EdTempDir->text().toUtf8().constData(), PathBufferSize);
+    settings->preset =
+        static_cast<std::int16_t>(PresetIdByIndex(dialog->CBVideoFor->currentIndex()));
+    return true;
+}
+
+bool EditSettings(QWidget* owner, AppSettings* settings) {
+    TFOptions dialog(owner);
+    return EditSettings(&dialog, settings);
+}

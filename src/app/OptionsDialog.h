@@ -1,0 +1,38 @@
+// The Settings dialog: temporary folder, destination folder and output format.
+#pragma once
+
+#include <QDialog>
+
+struct AppSettings;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFOptions(QWidget* owner = nullptr);
+
+    QLabel* Label3;
+    QLineEdit* EdTempDir;
+    QPushButton* BSelectTempDir;
+    QLabel* Label1;
+    QLineEdit* EdDir;
+    QPushButton* BSelectDir;
+    QLabel* Label2;
+    QComboBox* CBVideoFor;
+    QPushButton* BOk;
+    QPushButton* BCancel;
+
+public slots:
+    // The folder buttons change only the dialog's fields; the settings change on OK.
+    void BSelectDirClick();
+    void BSelectTempDirClick();
+};
+
+// Runs the dialog on the settings. True when the user confirmed, with the destination folder,
+// the temporary folder and the preset written into settings; otherwise nothing changes.
+bool EditSettings(TFOptions* dialog, AppSettings* settings);
+// The same with a dialog of its own, created for this one call with owner as its parent.
+bool EditSettings(QWidget* owner, AppSettings* settings);
