@@ -99,6 +99,11 @@ int PtrList_Load(PtrList* list, RecordStream* stream) {
     if (list->loadItem == nullptr) return stored;
     for (int record = 0; record < stored; ++record) {
         void* item = list->loadItem(stream);
+        // Nothing read from a damaged stream is usable, not even the record it cut off.
+        if (RecordStream_Failed(stream)) {
+            if (item != nullptr && list->freeItem != nullptr) list->freeItem(item);
+            break;
+        }
         if (item == nullptr) continue;
         // Refused only after an earlier record made no item; the list owns what it loaded.
         if (PtrList_Insert(list, record, item) < 0 && list->freeItem != nullptr) {

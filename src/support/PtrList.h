@@ -29,4 +29,6 @@ int PtrList_Insert(PtrList* list, int index, void* item);
 int PtrList_Add(PtrList* list, void* item);
 int PtrList_Delete(PtrList* list, int index);
 int PtrList_Save(const PtrList* list, RecordStream* stream);
+// Gives the stored count (0 when it cannot be read). Stops at the first record after which the
+// stream reports damage and releases that record's item; an item the list refuses is released too.
 int PtrList_Load(PtrList* list, RecordStream* stream);
