@@ -1,0 +1,289 @@
+#include "site/Http.h"
+
+#include "store/RecordStream.h"
+#include "support/FixedTexts.h"
+#include "support/Memory.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+struct EasyCleanup {
+    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+using StreamHandle = std::unique_ptr<RecordStream, RecordStreamCloser>;
+
+EasyHandle NewEasyHandle(const char* agent) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    EasyHandle handle(curl_easy_init());
+    if (!handle) return handle;
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_USERAGENT, agent);
+    // Worker threads must never be hit by the resolver's alarm signal.
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, HttpMaxRedirects);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A proxy tunnel's own answer must not pass for the response headers.
+    curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    return handle;
+}
+
+std::uint32_t TickCount() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i];
+        char b = prefix[i];
+        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+std::string_view TrimSpace(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A Content-Length that is not a plain decimal number counts as absent.
+std::int64_t ParseContentLength(std::string_view value) {
+    value = TrimSpace(value);
+    if (value.empty() || value.size() > 18) return -1;
+    std::int64_t length = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') return -1;
+        length = length * 10 + (c - '0');
+    }
+    return length;
+}
+
+// One HttpGetToFile call. libcurl pushes the body at us in pieces of up to 16 KiB; they are
+// gathered into chunks of HttpChunkSize so that every report and write covers one chunk.
+class FileTransfer {
+public:
+    FileTransfer(const char* destinationPath, ProgressCallback callback, void* context,
+                 const std::atomic<std::uint8_t>* cancelSource)
+        : path_(destinationPath), callback_(callback), cancelSource_(cancelSource),
+          chunk_(static_cast<char*>(CheckedAlloc(HttpChunkSize + 2))) {
+        info_.cancel = 0;
+        info_.bytesDone = 0;
+        info_.totalBytes = 0;
+        info_.elapsedMs = 0;
+        info_.phase = PhaseStarting;
+        info_.context = context;
+    }
+
+    void report(std::int16_t phase) {
+        info_.phase = phase;
+        if (callback_ != nullptr) callback_(&info_);
+    }
+
+    int run(const char* url, const char* agent) {
+        report(PhaseStarting);
+        EasyHandle handle = NewEasyHandle(agent);
+        if (!handle) return finish(HttpNoInternet);
+        report(PhaseConnected);
+
+        CURL* h = handle.get();
+        handle_ = h;
+        curl_easy_setopt(h, CURLOPT_URL, url);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &FileTransfer::onHeader);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FileTransfer::onBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+        if (cancelSource_ != nullptr) {
+            curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &FileTransfer::onPoll);
+            curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+            curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        }
+        curl_easy_perform(h);
+        handle_ = nullptr;
+
+        if (!headersDone_) return finish(info_.cancel != 0 ? HttpCancelled : HttpUrlFailed);
+        if (!stream_) return finish(HttpFileFailed);
+        // A failed read ends the body like its end does: what arrived is kept.
+        if (info_.cancel == 0 && filled_ > 0) deliverChunk();
+        stream_.reset();
+        if (info_.cancel != 0) {
+            ::unlink(path_);
+            return finish(HttpCancelled);
+        }
+        return finish(HttpComplete);
+    }
+
+private:
+    int finish(int result) {
+        report(info_.cancel != 0 ? PhaseCancelled : PhaseEnded);
+        return result;
+    }
+
+    void pollCancelSource() {
+        if (cancelSource_ != nullptr && cancelSource_->load(std::memory_order_relaxed) != 0)
+            info_.cancel = 1;
+    }
+
+    // The final response's headers are in: report them, then create the destination.
+    bool beginBody() {
+        headersDone_ = true;
+        info_.totalBytes = contentLength_;
+        info_.bytesDone = 0;
+        startTick_ = TickCount();
+        report(PhaseReceiving);
+        stream_.reset(RecordStream_Open(path_, StreamWrite));
+        if (!stream_) return false;
+        pollCancelSource();
+        return info_.cancel == 0;
+    }
+
+    void deliverChunk() {
+        info_.elapsedMs = TickCount() - startTick_;
+        info_.bytesDone += filled_;
+        report(PhaseReceiving);
+        pollCancelSource();
+        RecordStream_Write(stream_.get(), chunk_.get(), filled_);
+        filled_ = 0;
+    }
+
+    bool headerLine(std::string_view line) {
+        if (StartsWithNoCase(line, "HTTP/")) {
+            // A new response begins (after an interim answer or a redirect).
+            sawLocation_ = false;
+            contentLength_ = -1;
+            return true;
+        }
+        if (TrimSpace(line).empty()) {
+            long code = 0;
+            curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &code);
+            if (code >= 100 && code < 200) return true;
+            // libcurl follows this one; its body never reaches us.
+            if (code >= 300 && code < 400 && sawLocation_) return true;
+            return beginBody();
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) return true;
+        const std::string_view name = TrimSpace(line.substr(0, colon));
+        const std::string_view value = line.substr(colon + 1);
+        if (name.size() == 8 && StartsWithNoCase(name, "Location")) {
+            sawLocation_ = !TrimSpace(value).empty();
+        } else if (name.size() == 14 && StartsWithNoCase(name, "Content-Length")) {
+            contentLength_ = ParseContentLength(value);
+        }
+        return true;
+    }
+
+    bool body(const char* data, std::size_t length) {
+        if (!headersDone_ && !beginBody()) return false;
+        while (length > 0) {
+            const std::size_t take =
+                std::min(length, static_cast<std::size_t>(HttpChunkSize - filled_));
+            std::memcpy(chunk_.get() + filled_, data, take);
+            filled_ += static_cast<int>(take);
+            data += take;
+            length -= take;
+            if (filled_ == HttpChunkSize) {
+                deliverChunk();
+                // What else arrived with this piece is never read.
+                if (info_.cancel != 0) return false;
+            }
+        }
+        return true;
+    }
+
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        const std::size_t length = size * count;
+        return static_cast<FileTransfer*>(self)->headerLine(std::string_view(data, length)) ? length
+                                                                                            : 0;
+    }
+
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
+        const std::size_t length = size * count;
+        return static_cast<FileTransfer*>(self)->body(data, length) ? length : 0;
+    }
+
+    // libcurl calls this at least once a second, also while no byte arrives.
+    static int onPoll(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* transfer = static_cast<FileTransfer*>(self);
+        transfer->pollCancelSource();
+        return transfer->info_.cancel != 0 ? 1 : 0;
+    }
+
+    ProgressInfo info_;
+    const char* path_;
+    ProgressCallback callback_;
+    const std::atomic<std::uint8_t>* cancelSource_;
+    OwnedString chunk_;
+    int filled_ = 0;
+    CURL* handle_ = nullptr;
+    StreamHandle stream_;
+    bool headersDone_ = false;
+    bool sawLocation_ = false;
+    std::int64_t contentLength_ = -1;
+    std::uint32_t startTick_ = 0;
+};
+
+struct BufferSink {
+    char* buffer;
+    int capacity;
+    int received;
+    bool full;
+};
+
+std::size_t OnBufferBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<BufferSink*>(user);
+    const std::size_t length = size * count;
+    const std::size_t room = static_cast<std::size_t>(std::max(0, sink->capacity - sink->received));
+    const std::size_t take = std::min(length, room);
+    std::memcpy(sink->buffer + sink->received, data, take);
+    sink->received += static_cast<int>(take);
+    if (sink->received >= sink->capacity) {
+        // Full: the rest of the body is never read.
+        sink->full = true;
+        return 0;
+    }
+    return length;
+}
+
+} // namespace
+
+int HttpGetToFile(const char* url, const char* destinationPath, const char* agent,
+                  ProgressCallback callback, void* context,
+                  const std::atomic<std::uint8_t>* cancelSource) {
+    FileTransfer transfer(destinationPath, callback, context, cancelSource);
+    return transfer.run(url, agent);
+}
+
+int HttpGetToBuffer(const char* url, char* buffer, int* received, int capacity, long timeoutMs) {
+    *received = 0;
+    EasyHandle handle = NewEasyHandle(PageAgentText);
+    if (!handle) return 0;
+    BufferSink sink{buffer, capacity, 0, false};
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_URL, url);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBufferBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, HttpConnectTimeoutMs));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+    const CURLcode code = curl_easy_perform(h);
+    *received = sink.received;
+    return (sink.full || code == CURLE_OK) ? 1 : 0;
+}

@@ -1,0 +1,66 @@
+// Blocking HTTP GET into a file (with progress reports and cancellation) or into a buffer.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Where a transfer stands when it reports.
+enum TransferPhase : std::int16_t {
+    PhaseStarting = 0,  // record initialised, no connection object yet
+    PhaseConnected = 1, // connection object ready, address not yet opened
+    PhaseReceiving = 2, // headers read (first report of this phase), or one more chunk arrived
+    PhaseEnded = 3,     // last report of a transfer that was not cancelled
+    PhaseCancelled = 4, // last report of a cancelled transfer
+};
+
+// Results of HttpGetToFile: 4 is success, 3 a cancellation, anything below 3 a failure.
+enum HttpResult : int {
+    HttpNoInternet = 0, // the connection object cannot be made
+    HttpUrlFailed = 1,  // the address cannot be opened; no file created
+    HttpFileFailed = 2, // the destination cannot be created
+    HttpCancelled = 3,  // stopped by the cancel flag; the destination is deleted
+    HttpComplete = 4,   // the body was read to its end (or until a read failed) and written
+};
+
+// Body bytes are handed to the callback and written in chunks of this size (the last may be short).
+inline constexpr int HttpChunkSize = 10240;
+// HttpGetToBuffer's connection announces itself with PageAgentText; its wait is bounded by default.
+inline constexpr long HttpBufferTimeoutMs = 8000;
+inline constexpr long HttpConnectTimeoutMs = 4000;
+// Redirects followed before the address counts as not openable.
+inline constexpr long HttpMaxRedirects = 10;
+
+// The record that HttpGetToFile owns for one call and hands to the callback by pointer.
+struct ProgressInfo {
+    std::uint8_t cancel;     // the callback sets it to stop the transfer
+    std::int64_t bytesDone;  // body bytes so far, counting the chunk just received
+    std::int64_t totalBytes; // 0 before the headers; then Content-Length, or -1 when none
+    std::uint32_t elapsedMs; // from the headers to the chunk just received (wraps)
+    std::int16_t phase;      // a TransferPhase
+    void* context;           // the caller's pointer, untouched
+};
+
+// Called on the transfer's thread after each report-worthy step; may set info->cancel.
+// The result is ignored. The pointer is valid only during the call.
+using ProgressCallback = int (*)(ProgressInfo* info);
+
+// Fetches url into destinationPath (created or truncated) and returns an HttpResult.
+// Reports: phase 0, 1, 2 once the headers are in, 2 after each chunk (before the chunk is
+// written), then 3, or 4 when cancelled; the last report is made on every path.
+//
+// cancelSource (may be null) is a flag that another thread may set. The transfer watches it
+// while it waits for the network (at least once a second, also when no byte arrives), so a
+// stalled server can still be stopped; seeing it set has the same effect as the callback
+// setting cancel: info->cancel becomes 1, the destination is deleted and the result is
+// HttpCancelled. The reports are not changed by it.
+int HttpGetToFile(const char* url, const char* destinationPath, const char* agent,
+                  ProgressCallback callback, void* context,
+                  const std::atomic<std::uint8_t>* cancelSource = nullptr);
+
+// Reads the body of url into buffer, at most capacity bytes, with agent "Mozilla". Returns 1
+// when the body was read to its end or until the buffer was full (a longer body is cut), 0 on
+// any failure. *received is always written: 0 when the address cannot be opened, otherwise the
+// count received, also after a failed read. No terminating zero is added.
+// The whole request, connection included, is given up after timeoutMs.
+int HttpGetToBuffer(const char* url, char* buffer, int* received, int capacity,
+                    long timeoutMs = HttpBufferTimeoutMs);
