@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""The fake video site: a small HTTP server that answers, as an HTTP proxy would, for the video
+site's hosts and for the program's update address. Tests start it on 127.0.0.1 with a free port
+and point http_proxy at it. See README.md in this folder for every address it serves."""
+
+import argparse
+import hashlib
+import html
+import os
+import select
+import socket
+import struct
+import subprocess
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qs, urlsplit
+
+SITE_HOSTS = {"www.youtube.com", "youtube.com"}
+
+# Behaviour of a watch key: the part before the first "-" picks a row; the rest only makes the
+# key (and the title) unique.
+VIDEOS = {
+    "clip": {"title": "Fake Clip One", "flv": "clip", "stream": "full"},
+    "clip2": {"title": "Second Fake Clip", "flv": "clip2", "stream": "full"},
+    "nolength": {"title": "Clip Without Length", "flv": "clip", "stream": "nolength"},
+    "slow": {"title": "Slow Clip", "flv": "clip", "stream": "slow"},
+    "stall": {"title": "Stalled Clip", "flv": "clip", "stream": "stall"},
+    "reset": {"title": "Broken Clip", "flv": "clip", "stream": "reset"},
+    "gone": {"title": "Gone Clip", "flv": "clip", "stream": "missing"},
+    "player": {"title": "Player Only Clip", "flv": "clip", "stream": "full", "page": "player"},
+    "notitle": {"title": "", "flv": "clip", "stream": "full", "page": "notitle"},
+    "slowpage": {"title": "Slow Page Clip", "flv": "clip", "stream": "full", "page": "slow"},
+    "novideo": {"title": "No Video Here", "page": "novideo"},
+}
+
+FLV_SOURCES = {
+    "clip": {"seconds": 3, "frequency": 440},
+    "clip2": {"seconds": 2, "frequency": 880},
+}
+
+SLOW_RATE = 32 * 1024  # bytes per second of the slow rows
+PATTERN_PERIOD = 251  # /fake/bytes sends byte (offset % 251) at every offset
+PATTERN_BLOCK = bytes(i % PATTERN_PERIOD for i in range(PATTERN_PERIOD * 1024))
+
+stopping = threading.Event()
+
+
+def stream_token(key):
+    return "tk" + key
+
+
+def behaviour(key):
+    return VIDEOS.get(key.split("-", 1)[0])
+
+
+def watch_title(key, row):
+    suffix = key.split("-", 1)[1] if "-" in key else ""
+    return (row["title"] + " " + suffix).strip() if row["title"] else ""
+
+
+def pattern(offset, length):
+    """length bytes of the repeating pattern, starting at offset."""
+    out = bytearray()
+    start = offset % PATTERN_PERIOD
+    while length > 0:
+        piece = PATTERN_BLOCK[start:start + length]
+        out += piece
+        length -= len(piece)
+        start = 0
+    return bytes(out)
+
+
+class Site:
+    def __init__(self, state_dir, version_url):
+        self.state_dir = state_dir
+        parts = urlsplit(version_url)
+        self.version_host = parts.hostname
+        self.version_path = parts.path
+        self.home_path = parts.path.rsplit("/", 1)[0] + "/"
+        self.flv_lock = threading.Lock()
+        self.log_lock = threading.Lock()
+
+    def flv(self, name):
+        """The FLV stream of a source, made with ffmpeg on first use and kept in the state folder."""
+        path = os.path.join(self.state_dir, name + ".flv")
+        with self.flv_lock:
+            if not os.path.exists(path):
+                source = FLV_SOURCES[name]
+                seconds = str(source["seconds"])
+                temporary = path + ".part"
+                subprocess.run(
+                    ["ffmpeg", "-v", "error", "-nostdin", "-y",
+                     "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=" + seconds,
+                     "-f", "lavfi",
+                     "-i", "sine=frequency=%d:sample_rate=22050:duration=%s" % (source["frequency"], seconds),
+                     "-c:v", "flv", "-b:v", "400k", "-c:a", "libmp3lame", "-b:a", "64k", "-ar", "22050",
+                     "-f", "flv", temporary],
+                    check=True, stdin=subprocess.DEVNULL)
+                os.replace(temporary, path)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def log(self, line):
+        with self.log_lock:
+            with open(os.path.join(self.state_dir, "requests.log"), "a", encoding="utf-8") as f:
+                f.write(line + "\n")
+
+
+def watch_page(key, row):
+    title = watch_title(key, row)
+    escaped = html.escape(title, quote=True)
+    lines = ["<html>", "<head>"]
+    if row.get("page") != "notitle":
+        lines.append('<meta name="title" content="%s">' % escaped)
+        lines.append("<title>YouTube - %s</title>" % escaped)
+    lines += ['<link rel="stylesheet" href="/css/base.css">', "</head>", "<body>"]
+    query = "video_id=%s&l=3&t=%s&fs=1" % (key, stream_token(key))
+    page = row.get("page", "watch")
+    if page == "novideo":
+        lines.append("<p>This video is no longer available.</p>")
+    else:
+        lines.append('<script type="text/javascript">')
+        lines.append("var pageVideoId = '%s';" % key)
+        if page != "player":
+            lines.append("var fullscreenUrl = '/watch_fullscreen?%s&title=%s';" % (query, title))
+        lines.append("</script>")
+        lines.append('<embed src="/player2.swf?%s" type="application/x-shockwave-flash">' % query)
+    lines += ["<p>%s</p>" % escaped, "</body>", "</html>", ""]
+    return "\n".join(lines).encode("utf-8")
+
+
+def error_page(code, text):
+    return ("<html><head><title>%d %s</title></head><body><h1>%s</h1></body></html>\n"
+            % (code, text, text)).encode("utf-8")
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "FakeSite/1.0"
+    site = None
+
+    def log_message(self, format, *args):
+        pass
+
+    def finish(self):
+        try:
+            super().finish()
+        except OSError:
+            pass
+
+    def do_GET(self):
+        if self.path.startswith("http://") or self.path.startswith("https://"):
+            parts = urlsplit(self.path)
+            host = parts.hostname or ""
+        else:
+            parts = urlsplit("http://local" + self.path)
+            host = (self.headers.get("Host") or "").split(":")[0]
+        query = {k: v[0] for k, v in parse_qs(parts.query, keep_blank_values=True).items()}
+        self.site.log("GET %s %s" % (self.path, self.headers.get("User-Agent", "")))
+        self.close_connection = True
+        try:
+            self.route(host, parts.path, query)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def route(self, host, path, query):
+        if path.startswith("/fake/"):
+            return self.fake(path[len("/fake/"):], query)
+        if host in SITE_HOSTS:
+            if path == "/watch":
+                return self.watch(query.get("v", ""))
+            if path == "/get_video.php":
+                return self.stream(query.get("video_id", ""), query.get("t", ""))
+            return self.send_body(error_page(404, "Not Found"), status=404)
+        if host == self.site.version_host:
+            if path == self.site.version_path:
+                try:
+                    with open(os.path.join(self.site.state_dir, "version.txt"), "rb") as f:
+                        return self.send_body(f.read(), content_type="text/plain")
+                except FileNotFoundError:
+                    return self.send_body(error_page(404, "Not Found"), status=404)
+            if path == self.site.home_path:
+                return self.send_body(b"<html><body>Vidferry home page</body></html>\n")
+            return self.send_body(error_page(404, "Not Found"), status=404)
+        # Any other host is unreachable: the connection closes without an answer.
+
+    def watch(self, key):
+        row = behaviour(key)
+        if row is None:
+            return self.send_body(error_page(404, "Not Found"), status=404)
+        body = watch_page(key, row)
+        if row.get("page") == "slow":
+            return self.send_body(body, rate=SLOW_RATE // 8)
+        return self.send_body(body)
+
+    def stream(self, key, token):
+        row = behaviour(key)
+        if row is None or "flv" not in row or token != stream_token(key) or row["stream"] == "missing":
+            return self.send_body(error_page(404, "Not Found"), status=404)
+        body = self.site.flv(row["flv"])
+        kind = row["stream"]
+        if kind == "nolength":
+            return self.send_body(body, content_type="video/x-flv", length="none")
+        if kind == "slow":
+            return self.send_body(body, content_type="video/x-flv", rate=SLOW_RATE)
+        if kind == "stall":
+            return self.stall(len(body), b"")
+        if kind == "reset":
+            return self.reset(len(body), body[:len(body) // 2])
+        return self.send_body(body, content_type="video/x-flv")
+
+    def fake(self, name, query):
+        number = lambda key, default: int(query.get(key, default))
+        if name == "ping":
+            return self.send_body(b"pong", content_type="text/plain")
+        if name == "bytes":
+            return self.send_pattern(number("n", 0), query.get("length", "yes"),
+                                     number("rate", 0), number("status", 200))
+        if name == "status":
+            code = number("code", 404)
+            return self.send_body(error_page(code, "Error %d" % code), status=code)
+        if name == "redirect":
+            hops = number("hops", 1)
+            target = query.get("to", "/fake/bytes?n=100")
+            location = target if hops <= 1 else "/fake/redirect?hops=%d&to=%s" % (hops - 1, target.replace("&", "%26"))
+            body = error_page(302, "Found")
+            self.send_response(302)
+            self.send_header("Location", location)
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        if name == "stall":
+            send = number("send", 0)
+            return self.stall(number("n", send), pattern(0, send))
+        if name == "reset":
+            send = number("send", 0)
+            return self.reset(number("n", send * 2), pattern(0, send))
+        return self.send_body(error_page(404, "Not Found"), status=404)
+
+    def headers_for(self, status, content_type, length):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        if length is not None:
+            self.send_header("Content-Length", str(length))
+        self.send_header("Connection", "close")
+        self.end_headers()
+
+    def send_body(self, body, status=200, content_type="text/html", length="yes", rate=0):
+        self.headers_for(status, content_type, len(body) if length == "yes" else None)
+        self.write_paced(lambda offset, size: body[offset:offset + size], len(body), rate)
+
+    def send_pattern(self, size, length, rate, status):
+        chunked = length == "chunked"
+        self.send_response(status)
+        self.send_header("Content-Type", "application/octet-stream")
+        if length == "yes":
+            self.send_header("Content-Length", str(size))
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.write_paced(lambda offset, n: pattern(offset, n), size, rate, chunked)
+
+    def write_paced(self, piece_at, size, rate, chunked=False):
+        """Writes size bytes; with a rate, in small pieces at that many bytes per second."""
+        step = len(PATTERN_BLOCK) if rate <= 0 else max(1, min(4096, rate // 16))
+        started = time.monotonic()
+        offset = 0
+        while offset < size and not stopping.is_set():
+            piece = piece_at(offset, min(step, size - offset))
+            if chunked:
+                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+            else:
+                self.wfile.write(piece)
+            offset += len(piece)
+            if rate > 0:
+                self.wfile.flush()
+                delay = started + offset / rate - time.monotonic()
+                if delay > 0:
+                    time.sleep(delay)
+        if chunked:
+            self.wfile.write(b"0\r\n\r\n")
+        self.wfile.flush()
+
+    def stall(self, length, first):
+        """Headers (and the first bytes), then nothing until the client gives up."""
+        self.headers_for(200, "application/octet-stream", length)
+        self.wfile.write(first)
+        self.wfile.flush()
+        sock = self.connection
+        while not stopping.is_set():
+            readable, _, _ = select.select([sock], [], [], 0.2)
+            if readable:
+                try:
+                    if not sock.recv(4096):
+                        return
+                except OSError:
+                    return
+
+    def reset(self, length, first):
+        """Headers and the first bytes, then the connection is reset."""
+        self.headers_for(200, "application/octet-stream", length)
+        self.wfile.write(first)
+        self.wfile.flush()
+        time.sleep(0.05)
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.connection.close()
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+    request_queue_size = 64
+
+
+def watch_stdin():
+    """The test that started us holds our stdin: when it ends, so do we."""
+    try:
+        while sys.stdin.buffer.read(4096):
+            pass
+    except OSError:
+        pass
+    os._exit(0)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--state-dir", required=True)
+    parser.add_argument("--version-url", default="http://example.org/vidferry/version.txt")
+    parser.add_argument("--exit-with-stdin", action="store_true")
+    args = parser.parse_args()
+
+    os.makedirs(args.state_dir, exist_ok=True)
+    Handler.site = Site(args.state_dir, args.version_url)
+    server = Server(("127.0.0.1", args.port), Handler)
+    if args.exit_with_stdin:
+        threading.Thread(target=watch_stdin, daemon=True).start()
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever(poll_interval=0.1)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        stopping.set()
+
+
+if __name__ == "__main__":
+    main()
