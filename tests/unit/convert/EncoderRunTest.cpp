@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <pthread.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "common/Sandbox.h"
+#include "common/WaitFor.h"
+#include "convert/Encoder.h"
+#include "convert/EncoderCommand.h"
+#include "convert/EncoderDialect.h"
+#include "support/FixedTexts.h"
+#include "support/Paths.h"
+#include "support/Strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char FakeEncoder[] = VIDFERRY_FAKE_ENCODER;
+constexpr int AviStandard = 1;
+constexpr int Wav = 90;
+
+std::vector<std::string> RecordedArguments(const std::string& input) {
+    const std::string bytes = Sandbox::read(input + ".args");
+    std::vector<std::string> arguments;
+    std::size_t start = 0;
+    for (std::size_t zero; (zero = bytes.find('\0', start)) != std::string::npos;
+         start = zero + 1) {
+        arguments.push_back(bytes.substr(start, zero - start));
+    }
+    return arguments;
+}
+
+std::map<std::string, std::string> RecordedState(const std::string& input) {
+    std::map<std::string, std::string> state;
+    std::istringstream lines(Sandbox::read(input + ".state"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) state[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return state;
+}
+
+std::vector<std::string> Translated(const std::string& encoder, const std::string& input,
+                                    const std::string& output, int preset) {
+    return TranslateEncoderArguments(
+        BuildEncoderArguments(encoder.c_str(), input.c_str(), output.c_str(), preset));
+}
+
+struct ResultRow {
+    const char* name;
+    const char* orders;
+    bool outputBefore; // a file is already at the output path
+    int expectedResult;
+    bool outputAfter;
+};
+
+const ResultRow ResultTable[] = {
+    {"exit 0 with output", "exit=0\nsize=100\n", false, EncoderSuccess, true},
+    {"exit 0 over an old output", "exit=0\nsize=7\n", true, EncoderSuccess, true},
+    {"exit code with output", "exit=3\nsize=100\n", false, 3, false},
+    {"exit 255 with output", "exit=255\nsize=100\n", false, 255, false},
+    {"exit 0 without output", "exit=0\nsize=-1\n", false, EncoderNoOutput, false},
+    {"exit 0 with an empty output", "exit=0\nsize=0\n", false, EncoderNoOutput, false},
+    {"exit code without output", "exit=5\nsize=-1\n", false, EncoderNoOutput, false},
+    {"exit code and the old output left", "exit=2\nsize=-1\n", true, 2, false},
+    {"ended by a signal", "size=100\nsignal=15\n", false, SignalExitBase + SIGTERM, false},
+};
+
+TEST(RunEncoder, JudgesExitCodeAndOutput) {
+    for (const ResultRow& row : ResultTable) {
+        SCOPED_TRACE(row.name);
+        Sandbox box;
+        const std::string input = box.write("in.flv", row.orders);
+        const std::string output = box.path("out.wav");
+        if (row.outputBefore) box.write("out.wav", "old output");
+        EXPECT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav), row.expectedResult);
+        EXPECT_EQ(fs::exists(output), row.outputAfter);
+        EXPECT_EQ(RecordedArguments(input), Translated(FakeEncoder, input, output, Wav));
+    }
+}
+
+TEST(RunEncoder, SuccessKeepsTheOutputTheEncoderWrote) {
+    Sandbox box;
+    const std::string input = box.write("in.flv", "size=4321\n");
+    const std::string output = box.path("out.avi");
+    ASSERT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), AviStandard), EncoderSuccess);
+    EXPECT_EQ(fs::file_size(output), 4321u);
+    const std::vector<std::string> expected = {
+        FakeEncoder, "-y",  "-i",      input, "-vcodec",    "msmpeg4v2", "-acodec",
+        "mp2",       "-s",  "320x240", "-r",  "20000/1001", "-b:v",      "800k",
+        "-b:a",      "96k", "-ac",     "2",   "-ar",        "44100",     output};
+    EXPECT_EQ(RecordedArguments(input), expected);
+}
+
+TEST(RunEncoder, OutputOfFourGibibytesCountsByItsFullSize) {
+    Sandbox box;
+    const std::string input = box.write("in.flv", "sparse=4294967296\n");
+    const std::string output = box.path("big.wav");
+    EXPECT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav), EncoderSuccess);
+    EXPECT_EQ(FileSizeOf(output.c_str()), std::int64_t{4294967296});
+}
+
+TEST(RunEncoder, EncoderThatCannotStartLeavesTheOutputAlone) {
+    Sandbox box;
+    const std::string notExecutable = box.write("encoder.txt", "#!/bin/sh\nexit 0\n");
+    const std::string folder = box.path("folder");
+    fs::create_directory(folder);
+    const std::string input = box.write("in.flv", "size=10\n");
+    const std::string output = box.write("out.wav", "keep me");
+    for (const std::string& encoder : {box.path("missing/ffmpeg"), notExecutable, folder,
+                                       std::string(), std::string("vidferry-no-such-encoder")}) {
+        SCOPED_TRACE("encoder '" + encoder + "'");
+        EXPECT_EQ(RunEncoder(encoder.c_str(), input.c_str(), output.c_str(), Wav),
+                  EncoderNotStarted);
+        EXPECT_EQ(Sandbox::read(output), "keep me");
+    }
+}
+
+TEST(RunEncoder, PathsReachTheEncoderAsOneArgumentEach) {
+    Sandbox box;
+    const fs::path folder = box.root() / "dir with spaces \"and quotes\" 'too' $(touch pwned) "
+                                         "`touch pwned2` \xC3\xA9\xE6\x97\xA5\xFF";
+    fs::create_directory(folder);
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"-in.flv", "-out.wav"},
+        {"in; touch pwned3 &.flv", "out | touch pwned4 >x.wav"},
+        {"in *.flv", "out ?.wav"},
+        {"in%d%s.flv", "out%d.wav"},
+        {"in\ttab\nline.flv", "out\ttab\nline.wav"},
+    };
+    for (const auto& [inputName, outputName] : names) {
+        SCOPED_TRACE(inputName);
+        const std::string input = (folder / inputName).string();
+        const std::string output = (folder / outputName).string();
+        std::ofstream(input) << "size=3\n";
+        ASSERT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav), EncoderSuccess);
+        const std::vector<std::string> expected = {FakeEncoder, "-y", "-i", input, "-vn", output};
+        EXPECT_EQ(RecordedArguments(input), expected);
+        EXPECT_EQ(fs::file_size(output), 3u);
+    }
+    for (const char* trap : {"pwned", "pwned2", "pwned3", "pwned4"}) {
+        EXPECT_FALSE(fs::exists(box.root() / trap)) << trap;
+        EXPECT_FALSE(fs::exists(fs::current_path() / trap)) << trap;
+    }
+}
+
+// Runs the body with the current folder set to folder, and puts the old one back.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~CurrentFolder() { fs::current_path(old_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    fs::path old_;
+};
+
+TEST(RunEncoder, RelativePathsStartingWithADashAreNotReadAsOptions) {
+    Sandbox box;
+    const CurrentFolder inBox(box.root());
+    box.write("-y.flv", "size=5\n");
+    ASSERT_EQ(RunEncoder(FakeEncoder, "-y.flv", "-version", Wav), EncoderSuccess);
+    const std::vector<std::string> expected = {FakeEncoder, "-y",  "-i",
+                                               "./-y.flv",  "-vn", "./-version"};
+    EXPECT_EQ(RecordedArguments(box.path("-y.flv")), expected);
+    EXPECT_EQ(fs::file_size(box.root() / "-version"), 5u);
+}
+
+TEST(RunEncoder, EncoderGetsNullStreamsNoDescriptorsAndNoBlockedSignals) {
+    Sandbox box;
+    const std::string input = box.write("in.flv", "size=1\n");
+    const std::string output = box.path("out.wav");
+    // A descriptor without close-on-exec, as another thread of the program might hold.
+    const int leaked = ::open(input.c_str(), O_RDONLY);
+    ASSERT_GE(leaked, 3);
+    sigset_t blocked;
+    sigset_t previous;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigaddset(&blocked, SIGUSR1);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &previous), 0);
+    const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
+
+    const int result = RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav);
+
+    std::signal(SIGPIPE, oldPipe);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::close(leaked);
+    ASSERT_EQ(result, EncoderSuccess);
+    const std::map<std::string, std::string> state = RecordedState(input);
+    EXPECT_EQ(state.at("stdin"), "/dev/null");
+    EXPECT_EQ(state.at("stdin_mode"), std::to_string(O_RDONLY));
+    EXPECT_EQ(state.at("stdout"), "/dev/null");
+    EXPECT_EQ(state.at("stderr"), "/dev/null");
+    EXPECT_EQ(state.at("fds"), "");
+    EXPECT_EQ(state.at("sigblk"), "0000000000000000");
+    EXPECT_EQ(state.at("sigpipe"), "default");
+}
+
+TEST(RunEncoder, PublishesThePidWhileTheEncoderRuns) {
+    Sandbox box;
+    const std::string input = box.write("in.flv", "size=10\nsleep_ms=300\n");
+    const std::string output = box.path("out.wav");
+    std::atomic<int> pid{0};
+    std::atomic<int> result{1};
+    std::thread worker(
+        [&] { result = RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav, &pid); });
+    ASSERT_TRUE(WaitFor([&] { return pid.load() != 0; }, std::chrono::seconds(10)));
+    const int running = pid.load();
+    const std::string program = Sandbox::read("/proc/" + std::to_string(running) + "/cmdline");
+    worker.join();
+    EXPECT_EQ(program.substr(0, program.find('\0')), FakeEncoder);
+    EXPECT_EQ(result.load(), EncoderSuccess);
+    EXPECT_EQ(pid.load(), 0);
+}
+
+TEST(RunEncoder, EncoderEndedAtShutdownCountsAsFailed) {
+    Sandbox box;
+    const std::string input = box.write("in.flv", "size=10\nsleep_ms=20000\n");
+    const std::string output = box.path("out.wav");
+    std::atomic<int> pid{0};
+    std::atomic<int> result{1};
+    const auto started = std::chrono::steady_clock::now();
+    std::thread worker(
+        [&] { result = RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav, &pid); });
+    ASSERT_TRUE(
+        WaitFor([&] { return pid.load() != 0 && fs::exists(output); }, std::chrono::seconds(10)));
+    EndEncoder(&pid);
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(result.load(), SignalExitBase + SIGKILL);
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(pid.load(), 0);
+    EndEncoder(&pid); // nothing left to end
+}
+
+TEST(RunEncoder, EndEncoderWithoutARunningEncoderDoesNothing) {
+    std::atomic<int> none{0};
+    EndEncoder(&none);
+    EXPECT_EQ(none.load(), 0);
+    EndEncoder(nullptr);
+}
+
+TEST(RunHiddenAndWait, LooksUpANameWithoutFolderOnPath) {
+    const fs::path helper(FakeEncoder);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", (helper.parent_path().string() + ":" + oldPath).c_str(), 1);
+    Sandbox box;
+    const std::string input = box.write("in.flv", "exit=7\nsize=-1\n");
+    int exitCode = -1;
+    const bool started =
+        RunHiddenAndWait({helper.filename().string(), "-i", input, "/dev/null/x"}, &exitCode);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_FALSE(RunHiddenAndWait({"vidferry-no-such-program"}, &exitCode));
+    EXPECT_FALSE(RunHiddenAndWait({}, &exitCode));
+}
+
+TEST(FileSizeOf, RegularFilesOnly) {
+    Sandbox box;
+    EXPECT_EQ(FileSizeOf(box.path("missing").c_str()), -1);
+    EXPECT_EQ(FileSizeOf(box.root().c_str()), -1);
+    ASSERT_EQ(::mkfifo(box.path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(FileSizeOf(box.path("fifo").c_str()), -1);
+    EXPECT_EQ(FileSizeOf(box.write("empty", "").c_str()), 0);
+    EXPECT_EQ(FileSizeOf(box.write("five", "12345").c_str()), 5);
+    const std::string big = box.path("big");
+    fs::resize_file(box.write("big", ""), std::uintmax_t{5} << 30);
+    EXPECT_EQ(FileSizeOf(big.c_str()), std::int64_t{5} << 30);
+    fs::create_symlink(box.path("five"), box.path("link"));
+    EXPECT_EQ(FileSizeOf(box.path("link").c_str()), 5);
+}
+
+TEST(EncoderPath, ProgramFolderFirstThenPath) {
+    Sandbox box;
+    char out[ProgramPathBufferSize];
+    const std::string executable = box.write("ffmpeg", "#!/bin/sh\n");
+    fs::permissions(executable, fs::perms::owner_all);
+    ChooseEncoderPath(out, executable.c_str());
+    EXPECT_STREQ(out, executable.c_str());
+
+    const std::string plain = box.write("plain", "");
+    fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
+    for (const std::string& candidate : {box.path("missing"), plain, box.root().string()}) {
+        SCOPED_TRACE(candidate);
+        ChooseEncoderPath(out, candidate.c_str());
+        EXPECT_STREQ(out, EncoderFileName);
+    }
+
+    char programEncoder[ProgramPathBufferSize];
+    ProgramPath(programEncoder, EncoderFileName);
+    FindEncoderPath(out);
+    EXPECT_STREQ(out, fs::exists(programEncoder) ? programEncoder : EncoderFileName);
+}
+
+} // namespace
