@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/RecordStream.h"
@@ -58,25 +57,22 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-int ReplaceFileAtomically(const char* path,
-                          const std::function<std::int64_t(RecordStream*)>& write) {
+int ReplaceFileAtomically(const char* path, const std::function<void(RecordStream*)>& write) {
     if (path == nullptr || *path == '\0') return 0;
     std::string pattern = std::string(path) + ".XXXXXX";
     UniqueFd fd(::mkstemp(pattern.data()));
     if (fd.get() < 0) return 0;
     TemporaryFile temporary(pattern);
 
-    std::int64_t written = 0;
     {
         std::unique_ptr<RecordStream, RecordStreamCloser> stream(
             RecordStream_Open(temporary.path(), StreamWrite));
         if (!stream) return 0;
-        written = write(stream.get());
+        write(stream.get());
+        if (!RecordStream_Flush(stream.get())) return 0;
     }
-    struct stat status {};
-    if (::fsync(fd.get()) != 0 || ::fstat(fd.get(), &status) != 0) return 0;
-    if (status.st_size != written) return 0;
-    if (!fd.close()) return 0;
+    // A full disk may only show when the data reaches it.
+    if (::fsync(fd.get()) != 0 || !fd.close()) return 0;
     if (::rename(temporary.path(), path) != 0) return 0;
     temporary.keep();
 

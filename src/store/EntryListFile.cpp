@@ -7,7 +7,6 @@
 
 #include "jobs/EntryList.h"
 #include "store/AtomicFile.h"
-#include "store/ElementReader.h"
 #include "store/RecordStream.h"
 #include "support/FixedTexts.h"
 
@@ -15,63 +14,52 @@ namespace {
 
 constexpr int EntryRecordReservedSize = 12;
 
-std::int64_t WriteText32(RecordStream* stream, const char* text) {
-    RecordStream_WriteString32(stream, text);
-    return 4 + static_cast<std::int64_t>(std::strlen(text));
-}
-
-// Writes one record and returns its size in bytes. The worker may replace the title or the
-// output path meanwhile, so both are written under the entry's text lock.
-std::int64_t WriteEntryRecord(RecordStream* stream, const VideoEntry* entry) {
-    const unsigned char reserved[EntryRecordReservedSize] = {};
-    std::int64_t bytes = RecordStream_Write(stream, reserved, sizeof reserved);
-    bytes += RecordStream_WriteU16(stream, static_cast<std::uint16_t>(entry->sourceKind));
-    bytes += RecordStream_WriteU16(stream, static_cast<std::uint16_t>(entry->preset));
-    bytes += WriteText32(stream, entry->source);
-    {
-        std::lock_guard guard(entry->textLock);
-        bytes += WriteText32(stream, entry->title);
-        bytes += WriteText32(stream, entry->outputPath);
-    }
-    bytes += RecordStream_WriteU16(
-        stream, static_cast<std::uint16_t>(entry->status.load(std::memory_order_relaxed)));
-    bytes += RecordStream_WriteU16(
-        stream, static_cast<std::uint16_t>(entry->progressKind.load(std::memory_order_relaxed)));
-    return bytes;
-}
-
-// Reads a text element into an entry's field; false on damage.
-bool ReadText(RecordStream* stream, int maximum, char** field) {
-    char* text = nullptr;
-    const ElementRead result = ReadString32Element(stream, maximum, &text);
+// Replaces a text of an entry that no other thread sees yet.
+void ReadText(RecordStream* stream, int maximum, char** field) {
+    char* text = RecordStream_ReadString32(stream, maximum);
     std::free(*field);
     *field = text;
-    return result != ElementDamaged;
 }
 
-// Fills a fresh entry (no worker, not shared yet) from one record; false when the record was
-// cut short or broken.
+std::int16_t ReadI16(RecordStream* stream) {
+    std::uint16_t value = 0;
+    RecordStream_ReadU16(stream, &value);
+    return static_cast<std::int16_t>(value);
+}
+
+// Fills a fresh entry from one record, as far as the stream goes; false when the record was cut
+// short or broken.
 bool ReadEntryRecord(RecordStream* stream, VideoEntry* entry) {
     unsigned char reserved[EntryRecordReservedSize];
-    std::uint16_t sourceKind = 0, preset = 0, status = 0, progressKind = 0;
-    if (!ReadExact(stream, reserved, sizeof reserved)) return false;
-    if (!ReadU16Exact(stream, &sourceKind) || !ReadU16Exact(stream, &preset)) return false;
-    entry->sourceKind = static_cast<std::int16_t>(sourceKind);
-    entry->preset = static_cast<std::int16_t>(preset);
-    if (!ReadText(stream, EntrySourceMaximum, &entry->source)) return false;
-    if (!ReadText(stream, EntryTitleMaximum, &entry->title)) return false;
-    if (!ReadText(stream, EntryOutputPathMaximum, &entry->outputPath)) return false;
-    if (!ReadU16Exact(stream, &status)) return false;
-    entry->status.store(static_cast<std::int16_t>(status), std::memory_order_relaxed);
-    if (!ReadU16Exact(stream, &progressKind)) return false;
-    entry->progressKind.store(static_cast<std::int16_t>(progressKind), std::memory_order_relaxed);
-    return true;
+    RecordStream_Read(stream, reserved, sizeof reserved);
+    entry->sourceKind = ReadI16(stream);
+    entry->preset = ReadI16(stream);
+    ReadText(stream, EntrySourceMaximum, &entry->source);
+    ReadText(stream, EntryTitleMaximum, &entry->title);
+    ReadText(stream, EntryOutputPathMaximum, &entry->outputPath);
+    entry->status.store(ReadI16(stream), std::memory_order_relaxed);
+    entry->progressKind.store(ReadI16(stream), std::memory_order_relaxed);
+    return !RecordStream_Failed(stream);
 }
 
 } // namespace
 
 int SaveEntryRecord(RecordStream* stream, const VideoEntry* entry) {
-    WriteEntryRecord(stream, entry);
+    const unsigned char reserved[EntryRecordReservedSize] = {};
+    RecordStream_Write(stream, reserved, sizeof reserved);
+    RecordStream_WriteU16(stream, static_cast<std::uint16_t>(entry->sourceKind));
+    RecordStream_WriteU16(stream, static_cast<std::uint16_t>(entry->preset));
+    RecordStream_WriteString32(stream, entry->source);
+    {
+        // The worker may replace these two meanwhile.
+        std::lock_guard guard(entry->textLock);
+        RecordStream_WriteString32(stream, entry->title);
+        RecordStream_WriteString32(stream, entry->outputPath);
+    }
+    RecordStream_WriteU16(
+        stream, static_cast<std::uint16_t>(entry->status.load(std::memory_order_relaxed)));
+    RecordStream_WriteU16(
+        stream, static_cast<std::uint16_t>(entry->progressKind.load(std::memory_order_relaxed)));
     return 1;
 }
 
@@ -82,36 +70,32 @@ VideoEntry* LoadEntryRecord(RecordStream* stream) {
 }
 
 int SaveEntryList(const EntryList* list, const char* path) {
-    return ReplaceFileAtomically(path, [list](RecordStream* out) -> std::int64_t {
-        // The list's count and records, as the list's own save lays them out, counted here so
-        // that a short write is caught.
-        const int count = EntryCount(list);
-        std::int64_t bytes = RecordStream_WriteSignature(out, EntryListSignature);
-        bytes += RecordStream_WriteU32(out, list->reserved);
-        bytes += RecordStream_WriteU16(out, static_cast<std::uint16_t>(count));
-        for (int i = 0; i < count; ++i) bytes += WriteEntryRecord(out, EntryAt(list, i));
-        return bytes;
+    return ReplaceFileAtomically(path, [list](RecordStream* out) {
+        RecordStream_WriteSignature(out, EntryListSignature);
+        RecordStream_WriteU32(out, list->reserved);
+        PtrList_Save(list->entries, out);
     });
 }
 
 int LoadEntryList(EntryList* list, const char* path) {
     std::unique_ptr<RecordStream, RecordStreamCloser> stream(RecordStream_Open(path, StreamRead));
     if (!stream) return 0;
-    if (!RecordStream_CheckSignature(stream.get(), EntryListSignature)) return 0;
+    RecordStream* in = stream.get();
+    if (!RecordStream_CheckSignature(in, EntryListSignature)) return 0;
 
     std::uint32_t reserved = 0;
     std::uint16_t stored = 0;
-    if (ReadU32Exact(stream.get(), &reserved)) {
+    if (RecordStream_ReadU32(in, &reserved) == 4) {
         list->reserved = reserved;
-        if (ReadU16Exact(stream.get(), &stored)) {
-            // A negative count loads nothing; records are kept only when read whole.
-            const int count = static_cast<std::int16_t>(stored);
-            for (int k = 0; k < count; ++k) {
-                OwnedVideoEntry entry(NewVideoEntry(""));
-                if (!ReadEntryRecord(stream.get(), entry.get())) break;
-                if (PtrList_Add(list->entries, entry.get()) < 0) break;
-                entry.release();
-            }
+        // An unreadable or negative count loads nothing. The records are read here rather than
+        // by the list's own load so that a record cut short ends the load instead of yielding
+        // entries made of whatever followed the damage.
+        const int count = RecordStream_ReadU16(in, &stored) == 2 ? std::int16_t(stored) : 0;
+        for (int k = 0; k < count; ++k) {
+            OwnedVideoEntry entry(NewVideoEntry(""));
+            if (!ReadEntryRecord(in, entry.get())) break;
+            if (PtrList_Add(list->entries, entry.get()) < 0) break;
+            entry.release();
         }
     }
     RenumberEntries(list);

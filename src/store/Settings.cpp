@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include "store/AtomicFile.h"
-#include "store/ElementReader.h"
 #include "store/RecordStream.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
@@ -38,29 +37,30 @@ void RepairFolder(char* folder, const char* dataFolder, const char* name) {
     MakeFolderPath(folder);
 }
 
-// A folder text as the file stores it: its length never runs past the buffer.
-std::int64_t WriteFolder(RecordStream* stream, const char* folder) {
-    char text[SettingsFolderSize];
-    const std::size_t length = strnlen(folder, sizeof text - 1);
-    std::memcpy(text, folder, length);
-    text[length] = '\0';
-    RecordStream_WriteString16(stream, text);
-    return 2 + static_cast<std::int64_t>(length);
+// Each field is taken only when it was read whole; once a read fails, nothing after it is
+// usable and the remaining fields keep their values.
+bool ReadFolder(RecordStream* stream, char* folder) {
+    char text[PathBufferSize] = {};
+    RecordStream_ReadString16(stream, text, sizeof text);
+    if (RecordStream_Failed(stream)) return false;
+    StrCopyN(folder, text, PathBufferSize);
+    return true;
 }
 
 template <typename Field> bool ReadField(RecordStream* stream, Field* field) {
-    Field value{};
-    if (!ReadExact(stream, &value, sizeof value)) return false;
-    *field = value;
+    unsigned char bytes[sizeof(Field)];
+    if (RecordStream_Read(stream, bytes, sizeof bytes) != static_cast<int>(sizeof bytes))
+        return false;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < sizeof bytes; ++i) value |= std::uint32_t{bytes[i]} << (8 * i);
+    *field = static_cast<Field>(value);
     return true;
 }
 
-bool ReadFolder(RecordStream* stream, char* folder) {
-    char text[PathBufferSize];
-    const ElementRead result = ReadString16Element(stream, text, sizeof text);
-    if (result == ElementDamaged) return false;
-    std::memcpy(folder, text, std::strlen(text) + 1);
-    return true;
+void WriteFolder(RecordStream* stream, const char* folder) {
+    char text[SettingsFolderSize];
+    StrCopyN(text, folder, sizeof text);
+    RecordStream_WriteString16(stream, text);
 }
 
 } // namespace
@@ -82,42 +82,34 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
 int LoadSettings(AppSettings* settings, const char* path) {
     std::unique_ptr<RecordStream, RecordStreamCloser> stream(RecordStream_Open(path, StreamRead));
     if (!stream) return 0;
-    if (!RecordStream_CheckSignature(stream.get(), SettingsSignature)) return 0;
-
-    // Each field is taken only when it was read whole; the first damaged one ends the load.
     RecordStream* in = stream.get();
+    if (!RecordStream_CheckSignature(in, SettingsSignature)) return 0;
+
     unsigned char reserved[SettingsReservedSize];
-    std::uint16_t preset = 0;
-    std::uint32_t day = 0;
-    if (ReadExact(in, reserved, sizeof reserved) && ReadFolder(in, settings->destFolder) &&
-        ReadFolder(in, settings->tempFolder) && ReadFolder(in, settings->localFolder) &&
-        ReadU16Exact(in, &preset)) {
-        settings->preset = static_cast<std::int16_t>(preset);
-        if (ReadField(in, &settings->showToolbar) && ReadField(in, &settings->showUrlEntry) &&
-            ReadField(in, &settings->showMainSettings) && ReadU32Exact(in, &day)) {
-            settings->lastUpdateCheckDay = static_cast<std::int32_t>(day);
-            ReadField(in, &settings->showTips);
-        }
-    }
+    if (RecordStream_Read(in, reserved, sizeof reserved) != SettingsReservedSize) return 1;
+    [[maybe_unused]] const bool whole =
+        ReadFolder(in, settings->destFolder) && ReadFolder(in, settings->tempFolder) &&
+        ReadFolder(in, settings->localFolder) && ReadField(in, &settings->preset) &&
+        ReadField(in, &settings->showToolbar) && ReadField(in, &settings->showUrlEntry) &&
+        ReadField(in, &settings->showMainSettings) &&
+        ReadField(in, &settings->lastUpdateCheckDay) && ReadField(in, &settings->showTips);
     return 1;
 }
 
 int SaveSettings(const AppSettings* settings, const char* path) {
-    return ReplaceFileAtomically(path, [settings](RecordStream* out) -> std::int64_t {
+    return ReplaceFileAtomically(path, [settings](RecordStream* out) {
         const unsigned char reserved[SettingsReservedSize] = {};
-        std::int64_t bytes = RecordStream_WriteSignature(out, SettingsSignature);
-        bytes += RecordStream_Write(out, reserved, sizeof reserved);
-        bytes += WriteFolder(out, settings->destFolder);
-        bytes += WriteFolder(out, settings->tempFolder);
-        bytes += WriteFolder(out, settings->localFolder);
-        bytes += RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->preset));
-        bytes += RecordStream_Write(out, &settings->showToolbar, 1);
-        bytes += RecordStream_Write(out, &settings->showUrlEntry, 1);
-        bytes += RecordStream_Write(out, &settings->showMainSettings, 1);
-        bytes +=
-            RecordStream_WriteU32(out, static_cast<std::uint32_t>(settings->lastUpdateCheckDay));
-        bytes += RecordStream_Write(out, &settings->showTips, 1);
-        return bytes;
+        RecordStream_WriteSignature(out, SettingsSignature);
+        RecordStream_Write(out, reserved, sizeof reserved);
+        WriteFolder(out, settings->destFolder);
+        WriteFolder(out, settings->tempFolder);
+        WriteFolder(out, settings->localFolder);
+        RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->preset));
+        RecordStream_Write(out, &settings->showToolbar, 1);
+        RecordStream_Write(out, &settings->showUrlEntry, 1);
+        RecordStream_Write(out, &settings->showMainSettings, 1);
+        RecordStream_WriteU32(out, static_cast<std::uint32_t>(settings->lastUpdateCheckDay));
+        RecordStream_Write(out, &settings->showTips, 1);
     });
 }
 

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "common/Sandbox.h"
+#include "store/Settings.h"
+#include "support/FixedTexts.h"
+
+namespace {
+
+static_assert(sizeof SettingsSignature - 1 == 15);
+static_assert(sizeof SettingsFileName - 1 == 11);
+
+// A record whose every field differs from the defaults.
+AppSettings StoredSettings() {
+    AppSettings settings;
+    SetDefaultSettings(&settings);
+    std::strcpy(settings.destFolder, "/dest");
+    std::strcpy(settings.tempFolder, "/tmp/x");
+    std::strcpy(settings.localFolder, "");
+    settings.preset = -2;
+    settings.showToolbar = 0;
+    settings.showUrlEntry = 1;
+    settings.showMainSettings = 0;
+    settings.lastUpdateCheckDay = 0x01020304;
+    settings.showTips = 0;
+    return settings;
+}
+
+void ExpectSameSettings(const AppSettings& expected, const AppSettings& actual) {
+    EXPECT_STREQ(expected.destFolder, actual.destFolder);
+    EXPECT_STREQ(expected.tempFolder, actual.tempFolder);
+    EXPECT_STREQ(expected.localFolder, actual.localFolder);
+    EXPECT_EQ(expected.preset, actual.preset);
+    EXPECT_EQ(expected.showToolbar, actual.showToolbar);
+    EXPECT_EQ(expected.showUrlEntry, actual.showUrlEntry);
+    EXPECT_EQ(expected.showMainSettings, actual.showMainSettings);
+    EXPECT_EQ(expected.lastUpdateCheckDay, actual.lastUpdateCheckDay);
+    EXPECT_EQ(expected.showTips, actual.showTips);
+}
+
+TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
+    AppSettings settings;
+    std::memset(&settings, 0x5A, sizeof settings);
+    SetDefaultSettings(&settings);
+    EXPECT_STREQ("", settings.destFolder);
+    EXPECT_STREQ("", settings.tempFolder);
+    EXPECT_STREQ("", settings.localFolder);
+    EXPECT_EQ(1, settings.preset);
+    EXPECT_EQ(1, settings.showToolbar);
+    EXPECT_EQ(1, settings.showUrlEntry);
+    EXPECT_EQ(1, settings.showMainSettings);
+    EXPECT_EQ(0, settings.lastUpdateCheckDay);
+    EXPECT_EQ(1, settings.showTips);
+}
+
+TEST(SettingsDefaults, DataFolderGivesItsDownloadAndTempSubfolders) {
+    for (const char* data : {"/home/u/.local/share/Vidferry", "/home/u/.local/share/Vidferry/"}) {
+        SCOPED_TRACE(data);
+        AppSettings settings;
+        SetDefaultSettings(&settings, data);
+        EXPECT_STREQ("/home/u/.local/share/Vidferry/Download", settings.destFolder);
+        EXPECT_STREQ("/home/u/.local/share/Vidferry/Temp", settings.tempFolder);
+        EXPECT_STREQ("", settings.localFolder);
+        EXPECT_EQ(1, settings.preset);
+    }
+}
+
+TEST(SettingsFile, SavesTheExactLayout) {
+    Sandbox sandbox;
+    const std::string path = sandbox.path(SettingsFileName);
+    const AppSettings settings = StoredSettings();
+    ASSERT_EQ(1, SaveSettings(&settings, path.c_str()));
+
+    std::string expected = "VidferrySetting";
+    expected += std::string(100, '\0');
+    const unsigned char tail[] = {
+        0x05, 0x00, '/',  'd',  'e',  's',  't',       // destFolder
+        0x06, 0x00, '/',  't',  'm',  'p',  '/',  'x', // tempFolder
+        0x00, 0x00,                                    // localFolder
+        0xFE, 0xFF,                                    // preset -2
+        0x00, 0x01, 0x00,                              // the three panel flags
+        0x04, 0x03, 0x02, 0x01,                        // lastUpdateCheckDay
+        0x00,                                          // showTips
+    };
+    expected.append(reinterpret_cast<const char*>(tail), sizeof tail);
+    EXPECT_EQ(131u + 5 + 6, expected.size());
+    EXPECT_EQ(expected, Sandbox::read(path));
+}
+
+TEST(SettingsFile, RoundTripsEveryField) {
+    Sandbox sandbox;
+    const std::string path = sandbox.path(SettingsFileName);
+    AppSettings stored = StoredSettings();
+    std::strcpy(stored.localFolder, "/home/u/Videos/");
+    ASSERT_EQ(1, SaveSettings(&stored, path.c_str()));
+    AppSettings loaded;
+    SetDefaultSettings(&loaded, "/data");
+    ASSERT_EQ(1, LoadSettings(&loaded, path.c_str()));
+    ExpectSameSettings(stored, loaded);
+}
+
+TEST(SettingsFile, FolderLimits) {
+    struct Row {
+        int length;
+        bool comesBack;
+    };
+    for (const Row row : {Row{0, true}, Row{1, true}, Row{259, true}, Row{260, true},
+                          Row{261, false}}) {
+        SCOPED_TRACE(row.length);
+        for (int field = 0; field < 3; ++field) {
+            SCOPED_TRACE(field);
+            Sandbox sandbox;
+            const std::string path = sandbox.path(SettingsFileName);
+            AppSettings stored = StoredSettings();
+            char* folders[] = {stored.destFolder, stored.tempFolder, stored.localFolder};
+            const std::string folder = "/" + std::string(row.length - (row.length > 0), 'f');
+            std::strcpy(folders[field], row.length == 0 ? "" : folder.c_str());
+            ASSERT_EQ(1, SaveSettings(&stored, path.c_str()));
+
+            AppSettings loaded;
+            SetDefaultSettings(&loaded, "/data");
+            ASSERT_EQ(1, LoadSettings(&loaded, path.c_str()));
+            // A folder that does not come back is empty, and every later field is intact.
+            if (!row.comesBack) folders[field][0] = '\0';
+            ExpectSameSettings(stored, loaded);
+        }
+    }
+}
+
+// Which fields of the stored record a damaged file still yields; the others keep the defaults.
+struct DamageRow {
+    const char* name;
+    std::string bytes;
+    int result;
+    int fieldsLoaded; // destFolder, tempFolder, localFolder, preset, three flags, day, tips
+    int emptiedFolder = -1;
+};
+
+std::string Header() { return std::string("VidferrySetting") + std::string(100, '\0'); }
+std::string Folders() {
+    return String16Bytes("/dest") + String16Bytes("/tmp/x") + String16Bytes("/local/");
+}
+std::string Values() {
+    return U16Bytes(0xFFFE) + std::string("\x00\x01\x00", 3) + U32Bytes(0x01020304) +
+           std::string(1, '\0');
+}
+
+TEST(SettingsFile, DamagedFiles) {
+    const std::string whole = Header() + Folders() + Values();
+    const std::vector<DamageRow> rows = {
+        {"no file content", "", 0, 0},
+        {"shorter than the signature", "VidferrySett", 0, 0},
+        {"another signature", "VidferrySettinG" + whole.substr(15), 0, 0},
+        {"ends after the signature", "VidferrySetting", 1, 0},
+        {"ends inside the reserved block", Header().substr(0, 60), 1, 0},
+        {"ends inside the first folder's count", Header() + "\x05", 1, 0},
+        {"ends inside the first folder", Header() + String16Bytes("/dest").substr(0, 4), 1, 0},
+        {"negative count", Header() + String16Bytes("/dest") + U16Bytes(0x8000) + "/tmp/x", 1, 1},
+        {"count beyond the file", Header() + U16Bytes(0x7FFF) + "/dest", 1, 0},
+        {"ends inside preset", Header() + Folders() + "\xFE", 1, 3},
+        {"ends after the panel flags", whole.substr(0, whole.size() - 5), 1, 7},
+        {"ends inside the day", whole.substr(0, whole.size() - 3), 1, 7},
+        {"ends before showTips", whole.substr(0, whole.size() - 1), 1, 8},
+        {"over-long folder is skipped",
+         Header() + String16Bytes(std::string(300, 'x')) + String16Bytes("/tmp/x") +
+             String16Bytes("/local/") + Values(),
+         1, 9, 0},
+        {"bytes after the last field", whole + "trailing garbage", 1, 9},
+        {"whole file", whole, 1, 9},
+    };
+    for (const DamageRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Sandbox sandbox;
+        const std::string path = sandbox.write(SettingsFileName, row.bytes);
+        AppSettings loaded;
+        SetDefaultSettings(&loaded, "/data");
+        EXPECT_EQ(row.result, LoadSettings(&loaded, path.c_str()));
+
+        AppSettings expected;
+        SetDefaultSettings(&expected, "/data");
+        const int n = row.fieldsLoaded;
+        if (n > 0) std::strcpy(expected.destFolder, row.emptiedFolder == 0 ? "" : "/dest");
+        if (n > 1) std::strcpy(expected.tempFolder, "/tmp/x");
+        if (n > 2) std::strcpy(expected.localFolder, "/local/");
+        if (n > 3) expected.preset = -2;
+        if (n > 4) expected.showToolbar = 0;
+        if (n > 5) expected.showUrlEntry = 1;
+        if (n > 6) expected.showMainSettings = 0;
+        if (n > 7) expected.lastUpdateCheckDay = 0x01020304;
+        if (n > 8) expected.showTips = 0;
+        ExpectSameSettings(expected, loaded);
+    }
+}
+
+TEST(SettingsFile, MissingFileLeavesTheRecordUntouched) {
+    Sandbox sandbox;
+    AppSettings loaded = StoredSettings();
+    EXPECT_EQ(0, LoadSettings(&loaded, sandbox.path(SettingsFileName).c_str()));
+    ExpectSameSettings(StoredSettings(), loaded);
+}
+
+TEST(SettingsSave, ReplacesTheOldFileAndLeavesNothingElse) {
+    Sandbox sandbox;
+    const std::string path = sandbox.write(SettingsFileName, "old contents");
+    const AppSettings settings = StoredSettings();
+    ASSERT_EQ(1, SaveSettings(&settings, path.c_str()));
+    EXPECT_EQ(1u, FileCount(sandbox.root()));
+    AppSettings loaded;
+    SetDefaultSettings(&loaded);
+    EXPECT_EQ(1, LoadSettings(&loaded, path.c_str()));
+    ExpectSameSettings(settings, loaded);
+}
+
+TEST(SettingsSave, FailuresReturnZeroAndKeepTheOldFile) {
+    const AppSettings settings = StoredSettings();
+    {
+        SCOPED_TRACE("missing folder");
+        Sandbox sandbox;
+        const std::string path = sandbox.path("missing/" + std::string(SettingsFileName));
+        EXPECT_EQ(0, SaveSettings(&settings, path.c_str()));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    {
+        SCOPED_TRACE("a folder stands where the file should go");
+        Sandbox sandbox;
+        const std::string path = sandbox.path(SettingsFileName);
+        std::filesystem::create_directories(path + "/inside");
+        EXPECT_EQ(0, SaveSettings(&settings, path.c_str()));
+        EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+        EXPECT_EQ(1u, FileCount(sandbox.root()));
+    }
+    {
+        SCOPED_TRACE("disk full while writing");
+        Sandbox sandbox;
+        const std::string old = Header() + Folders() + Values();
+        const std::string path = sandbox.write(SettingsFileName, old);
+        AppSettings longer = settings;
+        std::strcpy(longer.destFolder, ("/" + std::string(250, 'd')).c_str());
+        {
+            FileSizeLimit limit(200);
+            EXPECT_EQ(0, SaveSettings(&longer, path.c_str()));
+        }
+        EXPECT_EQ(old, Sandbox::read(path));
+        EXPECT_EQ(1u, FileCount(sandbox.root()));
+    }
+}
+
+TEST(SettingsRepair, EmptyOrMissingFoldersBecomeTheDataSubfolders) {
+    Sandbox sandbox;
+    const std::string data = sandbox.path("data");
+    std::filesystem::create_directories(sandbox.path("kept"));
+
+    AppSettings settings;
+    SetDefaultSettings(&settings);
+    std::strcpy(settings.tempFolder, sandbox.path("removed-since").c_str());
+    RepairSettingsFolders(&settings, data.c_str());
+    EXPECT_EQ(data + "/Download", std::string(settings.destFolder));
+    EXPECT_EQ(data + "/Temp", std::string(settings.tempFolder));
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/Download"));
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/Temp"));
+
+    std::strcpy(settings.destFolder, sandbox.path("kept").c_str());
+    RepairSettingsFolders(&settings, data.c_str());
+    EXPECT_EQ(sandbox.path("kept"), std::string(settings.destFolder));
+    EXPECT_EQ(data + "/Temp", std::string(settings.tempFolder));
+}
+
+} // namespace
