@@ -79,13 +79,13 @@ TEST(SettingsFile, SavesTheExactLayout) {
     std::string expected = "VidferrySetting";
     expected += std::string(100, '\0');
     const unsigned char tail[] = {
-        0x05, 0x00, '/',  'd',  'e',  's',  't',       // destFolder
-        0x06, 0x00, '/',  't',  'm',  'p',  '/',  'x', // tempFolder
-        0x00, 0x00,                                    // localFolder
-        0xFE, 0xFF,                                    // preset -2
-        0x00, 0x01, 0x00,                              // the three panel flags
-        0x04, 0x03, 0x02, 0x01,                        // lastUpdateCheckDay
-        0x00,                                          // showTips
+        0x05, 0x00, '/',  'd',  'e', 's', 't',      // destFolder
+        0x06, 0x00, '/',  't',  'm', 'p', '/', 'x', // tempFolder
+        0x00, 0x00,                                 // localFolder
+        0xFE, 0xFF,                                 // preset -2
+        0x00, 0x01, 0x00,                           // the three panel flags
+        0x04, 0x03, 0x02, 0x01,                     // lastUpdateCheckDay
+        0x00,                                       // showTips
     };
     expected.append(reinterpret_cast<const char*>(tail), sizeof tail);
     EXPECT_EQ(131u + 5 + 6, expected.size());
@@ -109,8 +109,8 @@ TEST(SettingsFile, FolderLimits) {
         int length;
         bool comesBack;
     };
-    for (const Row row : {Row{0, true}, Row{1, true}, Row{259, true}, Row{260, true},
-                          Row{261, false}}) {
+    for (const Row row :
+         {Row{0, true}, Row{1, true}, Row{259, true}, Row{260, true}, Row{261, false}}) {
         SCOPED_TRACE(row.length);
         for (int field = 0; field < 3; ++field) {
             SCOPED_TRACE(field);
@@ -141,7 +141,9 @@ struct DamageRow {
     int emptiedFolder = -1;
 };
 
-std::string Header() { return std::string("VidferrySetting") + std::string(100, '\0'); }
+std::string Header() {
+    return std::string("VidferrySetting") + std::string(100, '\0');
+}
 std::string Folders() {
     return String16Bytes("/dest") + String16Bytes("/tmp/x") + String16Bytes("/local/");
 }
