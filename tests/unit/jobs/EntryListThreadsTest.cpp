@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "RecordingListView.h"
+#include "jobs/EntryList.h"
+#include "jobs/ListLock.h"
+
+namespace {
+
+// A worker replaces its entry's title and output path while the UI thread draws the row.
+TEST(EntryTextsAcrossThreads, RowsNeverSeeAReleasedOrTornText) {
+    OwnedVideoEntry entry(NewVideoEntry("http://www.youtube.com/watch?v=abc"));
+    entry->preset = 1;
+    const std::string first(200, 'a');
+    const std::string second(40, 'b');
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 20000; ++i) {
+            SetEntryTitle(entry.get(), (i % 2 ? first : second).c_str());
+            SetEntryOutputPath(entry.get(), (i % 2 ? second : first).c_str());
+            entry->status = static_cast<std::int16_t>(i % 9);
+        }
+        done = true;
+    });
+    int draws = 0;
+    while (!done || draws == 0) {
+        char name[300];
+        EntryCellText(entry.get(), ColumnName, name, sizeof name, false);
+        const std::string text = name;
+        if (text != "NoName" && text != first + " (.avi)" && text != second + " (.avi)") {
+            ADD_FAILURE() << "torn title: " << text;
+            break;
+        }
+        char path[300];
+        CopyEntryOutputPath(entry.get(), path, sizeof path);
+        if (path[0] != '\0' && path != first && path != second) {
+            ADD_FAILURE() << "torn path: " << path;
+            break;
+        }
+        char status[64];
+        EntryCellText(entry.get(), ColumnStatus, status, sizeof status, false);
+        ++draws;
+    }
+    worker.join();
+}
+
+// Workers read the list only under the lock (choosing an output name); appends and drops at the
+// cap change it under the same lock.
+TEST(EntryListAcrossThreads, AppendsAtTheCapWhileAWorkerScansUnderTheLock) {
+    OwnedEntryList list(CreateEntryList());
+    RecordingListView view;
+    ListLock lock;
+    lock.create();
+    for (int i = 0; i < MaxEntries - 50; ++i) {
+        VideoEntry* entry = NewVideoEntry("old");
+        entry->status = StatusOk;
+        PtrList_Add(list->entries, entry);
+    }
+    std::atomic<bool> done{false};
+    std::atomic<long> scans{0};
+    std::thread worker([&] {
+        while (!done) {
+            auto guard = lock.acquire();
+            long outputs = 0;
+            for (int i = 0; i < EntryCount(list.get()); ++i)
+                outputs += EntryHasOutputPath(EntryAt(list.get(), i)) ? 1 : 0;
+            scans += 1 + outputs;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        VideoEntry* entry = NewVideoEntry("new");
+        entry->status = StatusOk;
+        ASSERT_EQ(1, AppendEntry(list.get(), &view, &lock, entry));
+    }
+    done = true;
+    worker.join();
+    EXPECT_EQ(MaxEntries, EntryCount(list.get()));
+    EXPECT_GT(scans.load(), 0);
+}
+
+} // namespace
