@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "RecordingListView.h"
+#include "common/WaitFor.h"
 #include "jobs/EntryList.h"
 #include "jobs/ListLock.h"
 
@@ -71,6 +72,8 @@ TEST(EntryListAcrossThreads, AppendsAtTheCapWhileAWorkerScansUnderTheLock) {
             scans += 1 + outputs;
         }
     });
+    // The worker is scanning before the appends begin.
+    ASSERT_TRUE(WaitFor([&] { return scans.load() > 0; }));
     for (int i = 0; i < 200; ++i) {
         VideoEntry* entry = NewVideoEntry("new");
         entry->status = StatusOk;
@@ -79,7 +82,6 @@ TEST(EntryListAcrossThreads, AppendsAtTheCapWhileAWorkerScansUnderTheLock) {
     done = true;
     worker.join();
     EXPECT_EQ(MaxEntries, EntryCount(list.get()));
-    EXPECT_GT(scans.load(), 0);
 }
 
 } // namespace
