@@ -125,8 +125,9 @@ def watch_page(key, row):
         lines.append("var pageVideoId = '%s';" % key)
         if page != "player":
             lines.append("var fullscreenUrl = '/watch_fullscreen?%s&title=%s';" % (query, title))
+        lines.append('var fo = new SWFObject("/player2.swf?%s", "movie_player", "450", "370", 7);' % query)
+        lines.append("fo.write(\"playerDiv\");")
         lines.append("</script>")
-        lines.append('<embed src="/player2.swf?%s" type="application/x-shockwave-flash">' % query)
     lines += ["<p>%s</p>" % escaped, "</body>", "</html>", ""]
     return "\n".join(lines).encode("utf-8")
 
