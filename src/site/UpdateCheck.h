@@ -1,0 +1,36 @@
+// The start-up check for a newer published version of the program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+inline constexpr int UpdateCheckIntervalDays = 2;
+inline constexpr int VersionBodyCapacity = 1000;
+inline constexpr int VersionTextLength = 50;
+inline constexpr int VersionFieldSize = 50;
+inline constexpr int VersionNumberCount = 4;
+
+// Days of the proleptic Gregorian calendar, 1 January of year 0 being day 1; 0 for 0, 0, 0.
+std::int32_t DayNumber(int day, int month, int year);
+// Today's local date as a day number.
+std::int32_t TodayDayNumber();
+
+// The digits and dots of the first count bytes, at most VersionTextLength of them (output
+// needs VersionTextLength + 1 bytes).
+void FilterVersionText(char* output, const char* bytes, int count);
+// Up to VersionNumberCount dot-separated numbers of text; returns how many were stored.
+int ParseVersion(const char* text, long numbers[VersionNumberCount]);
+// 1 when a is newer than b, -1 when older, 0 when equal.
+int CompareVersions(const char* a, const char* b);
+
+using DayClock = std::function<std::int32_t()>;
+
+// At most once per intervalDays: fetches the published version text at versionUrl and, when it
+// is newer than localVersion, asks the question (OK and Cancel) and opens homePage on OK.
+// *lastCheckDay is the day of the last completed check (0: never); it is set to today after a
+// completed check and reset to today when the clock was set back. A failed request changes
+// nothing. The request gives up after a few seconds, so start-up never hangs on it.
+// today supplies the date (tests inject one). Always returns 1.
+int CheckForUpdate(const char* versionUrl, const char* localVersion, const char* caption,
+                   const char* question, const char* homePage, std::int32_t* lastCheckDay,
+                   int intervalDays, const DayClock& today = TodayDayNumber);
