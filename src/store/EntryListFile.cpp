@@ -1,5 +1,6 @@
 #include "store/EntryListFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -91,6 +92,9 @@ int LoadEntryList(EntryList* list, const char* path) {
         // by the list's own load so that a record cut short ends the load instead of yielding
         // entries made of whatever followed the damage.
         const int count = RecordStream_ReadU16(in, &stored) == 2 ? std::int16_t(stored) : 0;
+        // One allocation instead of growing five slots at a time; a 16-bit count bounds it.
+        if (count > 0)
+            PtrList_Reserve(list->entries, std::min(EntryCount(list) + count + 1, PtrListMaxCount));
         for (int k = 0; k < count; ++k) {
             OwnedVideoEntry entry(NewVideoEntry(""));
             if (!ReadEntryRecord(in, entry.get())) break;
