@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/RecordStream.h"
@@ -63,6 +64,9 @@ int ReplaceFileAtomically(const char* path, const std::function<void(RecordStrea
     UniqueFd fd(::mkstemp(pattern.data()));
     if (fd.get() < 0) return 0;
     TemporaryFile temporary(pattern);
+    // The new file is private to the user (mkstemp); a replaced file keeps its own permissions.
+    struct stat old {};
+    if (::stat(path, &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
 
     {
         std::unique_ptr<RecordStream, RecordStreamCloser> stream(

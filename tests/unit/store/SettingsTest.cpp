@@ -218,6 +218,21 @@ TEST(SettingsSave, ReplacesTheOldFileAndLeavesNothingElse) {
     ExpectSameSettings(settings, loaded);
 }
 
+TEST(SettingsSave, KeepsThePermissionsOfTheReplacedFile) {
+    namespace fs = std::filesystem;
+    Sandbox sandbox;
+    const AppSettings settings = StoredSettings();
+    const std::string path = sandbox.path(SettingsFileName);
+    ASSERT_EQ(1, SaveSettings(&settings, path.c_str()));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(path).permissions());
+
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path, shared);
+    ASSERT_EQ(1, SaveSettings(&settings, path.c_str()));
+    EXPECT_EQ(shared, fs::status(path).permissions());
+}
+
 TEST(SettingsSave, FailuresReturnZeroAndKeepTheOldFile) {
     const AppSettings settings = StoredSettings();
     {
