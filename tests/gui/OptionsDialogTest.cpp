@@ -1,0 +1,174 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ModalDriver.h"
+#include "app/OptionsDialog.h"
+#include "common/Sandbox.h"
+#include "convert/Presets.h"
+#include "store/Settings.h"
+
+namespace {
+
+AppSettings SettingsWith(const std::string& dest, const std::string& temp, int preset) {
+    AppSettings settings{};
+    SetDefaultSettings(&settings);
+    std::strcpy(settings.destFolder, dest.c_str());
+    std::strcpy(settings.tempFolder, temp.c_str());
+    settings.preset = static_cast<std::int16_t>(preset);
+    return settings;
+}
+
+bool SameSettings(const AppSettings& a, const AppSettings& b) {
+    return std::strcmp(a.destFolder, b.destFolder) == 0 &&
+           std::strcmp(a.tempFolder, b.tempFolder) == 0 &&
+           std::strcmp(a.localFolder, b.localFolder) == 0 && a.preset == b.preset &&
+           a.showToolbar == b.showToolbar && a.showUrlEntry == b.showUrlEntry &&
+           a.showMainSettings == b.showMainSettings &&
+           a.lastUpdateCheckDay == b.lastUpdateCheckDay && a.showTips == b.showTips;
+}
+
+// Clicks the folder button and, in the picker it opens, moves to folder and accepts (or
+// cancels when folder is empty). Records the picker's title.
+void PickFolderWith(QPushButton* button, const std::string& folder, QString* title) {
+    WhenModalOpens<QFileDialog>([folder, title](QFileDialog* picker) {
+        *title = picker->windowTitle();
+        if (folder.empty()) {
+            picker->reject();
+            return;
+        }
+        picker->setDirectory(QString::fromStdString(folder));
+        static_cast<QDialog*>(picker)->accept();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class OptionsDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fillsFoldersAndTheFormatList() {
+        AppSettings settings = SettingsWith("/dest/here", "/temp/there", 12);
+        QStringList names;
+        QString dest, temp, title;
+        int selected = -1;
+        bool foldersLocked = false;
+        WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+            title = dialog->windowTitle();
+            dest = dialog->EdDir->text();
+            temp = dialog->EdTempDir->text();
+            for (int i = 0; i < dialog->CBVideoFor->count(); ++i)
+                names << dialog->CBVideoFor->itemText(i);
+            selected = dialog->CBVideoFor->currentIndex();
+            foldersLocked = !dialog->EdDir->isEnabled() && !dialog->EdTempDir->isEnabled() &&
+                            dialog->EdDir->font().bold() && dialog->EdTempDir->font().bold();
+            dialog->reject();
+        });
+        QVERIFY(!EditSettings(static_cast<QWidget*>(nullptr), &settings));
+        QCOMPARE(title, QStringLiteral("Settings"));
+        QCOMPARE(dest, QStringLiteral("/dest/here"));
+        QCOMPARE(temp, QStringLiteral("/temp/there"));
+        QCOMPARE(names.size(), PresetCount);
+        QCOMPARE(names.first(), QStringLiteral("AVI (Compact 160x120 100 Kbs)"));
+        QCOMPARE(names.last(), QStringLiteral("WAV (same as original)"));
+        QCOMPARE(selected, PresetIndexById(12));
+        QVERIFY(foldersLocked);
+    }
+
+    void unknownPresetSelectsTheFirstAndConfirmingStoresItsId() {
+        AppSettings settings = SettingsWith("/d", "/t", 5);
+        int selected = -1;
+        WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+            selected = dialog->CBVideoFor->currentIndex();
+            QTest::mouseClick(dialog->BOk, Qt::LeftButton);
+        });
+        QVERIFY(EditSettings(static_cast<QWidget*>(nullptr), &settings));
+        QCOMPARE(selected, 0);
+        QCOMPARE(int(settings.preset), 0);
+    }
+
+    void confirmingStoresTheChosenFoldersAndFormat() {
+        Sandbox box;
+        const std::string dest = box.path("dest");
+        const std::string temp = box.path("temp");
+        QDir().mkpath(QString::fromStdString(dest));
+        QDir().mkpath(QString::fromStdString(temp));
+        AppSettings settings = SettingsWith(box.root().string(), box.root().string(), 1);
+        std::strcpy(settings.localFolder, "/local/");
+        QString destTitle, tempTitle;
+        WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+            PickFolderWith(dialog->BSelectDir, dest, &destTitle);
+            PickFolderWith(dialog->BSelectTempDir, temp, &tempTitle);
+            dialog->CBVideoFor->setCurrentIndex(PresetIndexById(71));
+            dialog->accept();
+        });
+        QVERIFY(EditSettings(static_cast<QWidget*>(nullptr), &settings));
+        QCOMPARE(destTitle, QStringLiteral("Select Destination Folder"));
+        QCOMPARE(tempTitle, QStringLiteral("Select Temp Folder"));
+        QCOMPARE(std::string(settings.destFolder), dest);
+        QCOMPARE(std::string(settings.tempFolder), temp);
+        QCOMPARE(int(settings.preset), 71);
+        QCOMPARE(std::string(settings.localFolder), std::string("/local/"));
+    }
+
+    void pickingFoldersThenCancelChangesNothing() {
+        Sandbox box;
+        const std::string dest = box.path("dest");
+        QDir().mkpath(QString::fromStdString(dest));
+        AppSettings settings = SettingsWith(box.root().string(), box.root().string(), 31);
+        const AppSettings before = settings;
+        QString shownDest, shownTemp, title;
+        WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+            PickFolderWith(dialog->BSelectDir, dest, &title);
+            PickFolderWith(dialog->BSelectTempDir, dest, &title);
+            shownDest = dialog->EdDir->text();
+            shownTemp = dialog->EdTempDir->text();
+            dialog->CBVideoFor->setCurrentIndex(3);
+            QTest::mouseClick(dialog->BCancel, Qt::LeftButton);
+        });
+        QVERIFY(!EditSettings(static_cast<QWidget*>(nullptr), &settings));
+        QCOMPARE(shownDest, QString::fromStdString(dest));
+        QCOMPARE(shownTemp, QString::fromStdString(dest));
+        QVERIFY(SameSettings(settings, before));
+    }
+
+    void cancelledPickerKeepsTheFolderShown() {
+        Sandbox box;
+        AppSettings settings = SettingsWith(box.root().string(), "/somewhere", 1);
+        QString shown, title;
+        WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+            PickFolderWith(dialog->BSelectDir, "", &title);
+            shown = dialog->EdDir->text();
+            dialog->accept();
+        });
+        QVERIFY(EditSettings(static_cast<QWidget*>(nullptr), &settings));
+        QCOMPARE(title, QStringLiteral("Select Destination Folder"));
+        QCOMPARE(shown, QString::fromStdString(box.root().string()));
+        QCOMPARE(std::string(settings.destFolder), box.root().string());
+    }
+
+    void overlongFolderIsCutTo261Characters() {
+        AppSettings settings = SettingsWith("/d", "/t", 1);
+        const QString longFolder = QStringLiteral("/") + QString(300, QLatin1Char('f'));
+        WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+            dialog->EdDir->setText(longFolder);
+            dialog->accept();
+        });
+        TFOptions dialog;
+        QVERIFY(EditSettings(&dialog, &settings));
+        QCOMPARE(std::strlen(settings.destFolder), std::size_t{261});
+        QCOMPARE(dialog.property("helpContext").toInt(), 10);
+        QCOMPARE(dialog.size(), QSize(355, 243));
+    }
+};
+
+QTEST_MAIN(OptionsDialogTest)
+#include "OptionsDialogTest.moc"
