@@ -1,0 +1,42 @@
+# The help beside the program in the build tree, and the installed layout.
+#
+# The program looks up its read-only files (help, encoder) in its own folder, the folder of the
+# running executable. Installed, that folder is <prefix>/lib/vidferry: the executable and its
+# help live there, and <prefix>/bin/vidferry is a relative symbolic link to it, so the program
+# started from the menu or the PATH still finds its folder (/proc/self/exe names the target).
+# No "portable" marker is installed: the installed program keeps its data per user.
+include(GNUInstallDirs)
+
+set(VIDFERRY_INSTALL_PROGRAM_DIR "lib/vidferry" CACHE STRING
+    "Folder below the prefix that holds the program and its help")
+
+file(GLOB_RECURSE vidferry_help_files CONFIGURE_DEPENDS
+     RELATIVE "${PROJECT_SOURCE_DIR}/help" "${PROJECT_SOURCE_DIR}/help/*")
+set(vidferry_help_copies)
+foreach(file IN LISTS vidferry_help_files)
+  set(copy "${CMAKE_BINARY_DIR}/bin/help/${file}")
+  add_custom_command(OUTPUT "${copy}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/help/${file}" "${copy}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/help/${file}"
+    COMMENT "Copying help/${file}" VERBATIM)
+  list(APPEND vidferry_help_copies "${copy}")
+endforeach()
+add_custom_target(vidferry_help ALL DEPENDS ${vidferry_help_copies})
+add_dependencies(vidferry vidferry_help)
+
+install(TARGETS vidferry RUNTIME DESTINATION "${VIDFERRY_INSTALL_PROGRAM_DIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/help/" DESTINATION "${VIDFERRY_INSTALL_PROGRAM_DIR}/help")
+install(CODE "
+  set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(MAKE_DIRECTORY \"\${bin}\")
+  file(RELATIVE_PATH target \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+       \"\${CMAKE_INSTALL_PREFIX}/${VIDFERRY_INSTALL_PROGRAM_DIR}/vidferry\")
+  message(STATUS \"Installing: \${bin}/vidferry -> \${target}\")
+  file(CREATE_LINK \"\${target}\" \"\${bin}/vidferry\" SYMBOLIC)
+")
+install(FILES "${PROJECT_SOURCE_DIR}/resources/vidferry.desktop"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+foreach(size 16 32 48 128 256)
+  install(FILES "${PROJECT_SOURCE_DIR}/resources/hicolor/${size}x${size}/apps/vidferry.png"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
+endforeach()
