@@ -40,7 +40,7 @@ private slots:
             shown = dialog->EdURL->text();
             title = dialog->windowTitle();
             example = dialog->Label2->text();
-            focused = dialog->EdURL->hasFocus();
+            focused = dialog->focusWidget() == dialog->EdURL;
             QTest::mouseClick(dialog->BOk, Qt::LeftButton);
         });
         QVERIFY(AskVideoUrl(static_cast<QWidget*>(nullptr), address));
