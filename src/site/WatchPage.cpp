@@ -146,6 +146,10 @@ void ScanStream(std::FILE* page, char* streamAddress) {
     streamAddress[0] = '\0';
     bool found = false;
     while (!found && ReadPageLine(page, line.get())) {
+        // A value is a piece of its line: a line without a player address has nothing to find.
+        if (std::strstr(line.get(), "/watch_fullscreen?") == nullptr &&
+            std::strstr(line.get(), "/player2.swf?") == nullptr)
+            continue;
         int position = 0;
         int kind;
         while ((kind = NextValue(value.get(), LineValueSize, line.get(), &position, "();, ")) !=
