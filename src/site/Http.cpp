@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +64,12 @@ std::string_view TrimSpace(std::string_view text) {
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// Only a file is removed: a destination such as /dev/null stays.
+void RemoveDestination(const char* path) {
+    struct stat status;
+    if (::stat(path, &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path);
 }
 
 // A Content-Length that is not a plain decimal number counts as absent.
@@ -122,11 +129,17 @@ public:
         if (!headersDone_) return finish(info_.cancel != 0 ? HttpCancelled : HttpUrlFailed);
         if (!stream_) return finish(HttpFileFailed);
         // A failed read ends the body like its end does: what arrived is kept.
-        if (info_.cancel == 0 && filled_ > 0) deliverChunk();
+        if (info_.cancel == 0 && !writeFailed_ && filled_ > 0) deliverChunk();
+        if (RecordStream_Flush(stream_.get()) == 0) writeFailed_ = true;
         stream_.reset();
         if (info_.cancel != 0) {
-            ::unlink(path_);
+            RemoveDestination(path_);
             return finish(HttpCancelled);
+        }
+        // A file that could not be written in full (a full disk) is no download.
+        if (writeFailed_) {
+            RemoveDestination(path_);
+            return finish(HttpFileFailed);
         }
         return finish(HttpComplete);
     }
@@ -161,6 +174,7 @@ private:
         report(PhaseReceiving);
         pollCancelSource();
         RecordStream_Write(stream_.get(), chunk_.get(), filled_);
+        if (RecordStream_Failed(stream_.get()) != 0) writeFailed_ = true;
         filled_ = 0;
     }
 
@@ -203,7 +217,7 @@ private:
             if (filled_ == HttpChunkSize) {
                 deliverChunk();
                 // What else arrived with this piece is never read.
-                if (info_.cancel != 0) return false;
+                if (info_.cancel != 0 || writeFailed_) return false;
             }
         }
         return true;
@@ -236,6 +250,7 @@ private:
     CURL* handle_ = nullptr;
     StreamHandle stream_;
     bool headersDone_ = false;
+    bool writeFailed_ = false;
     bool sawLocation_ = false;
     std::int64_t contentLength_ = -1;
     std::uint32_t startTick_ = 0;

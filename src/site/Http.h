@@ -17,7 +17,7 @@ enum TransferPhase : std::int16_t {
 enum HttpResult : int {
     HttpNoInternet = 0, // the connection object cannot be made
     HttpUrlFailed = 1,  // the address cannot be opened; no file created
-    HttpFileFailed = 2, // the destination cannot be created
+    HttpFileFailed = 2, // the destination cannot be created, or not written in full (removed)
     HttpCancelled = 3,  // stopped by the cancel flag; the destination is deleted
     HttpComplete = 4,   // the body was read to its end (or until a read failed) and written
 };
@@ -47,6 +47,8 @@ using ProgressCallback = int (*)(ProgressInfo* info);
 // Fetches url into destinationPath (created or truncated) and returns an HttpResult.
 // Reports: phase 0, 1, 2 once the headers are in, 2 after each chunk (before the chunk is
 // written), then 3, or 4 when cancelled; the last report is made on every path.
+// A destination that cannot be written in full (a full disk) stops the transfer with
+// HttpFileFailed. A cancelled or failed destination is removed when it is a regular file.
 //
 // cancelSource (may be null) is a flag that another thread may set. The transfer watches it
 // while it waits for the network (at least once a second, also when no byte arrives), so a

@@ -9,9 +9,11 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <netinet/in.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -200,6 +202,35 @@ TEST_F(HttpToFile, DestinationThatCannotBeCreated) {
     EXPECT_EQ(recorder.phases(), ExpectedPhases(0));
 }
 
+// The file size limit stands in for a full disk: writes beyond it fail.
+TEST_F(HttpToFile, DestinationThatCannotBeWrittenInFullIsAFailure) {
+    const struct {
+        const char* name;
+        int bodySize;
+        rlim_t limit;
+    } rows[] = {
+        {"failure while the body arrives", 40 * HttpChunkSize, 3 * HttpChunkSize},
+        {"failure of the last bytes", 100, 50},
+    };
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        recorder = Recorder{};
+        const rlimit small{row.limit, oldLimit.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int result = get(FakeSite::url("/fake/bytes?n=" + std::to_string(row.bodySize)));
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        EXPECT_EQ(result, HttpFileFailed);
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        EXPECT_EQ(recorder.reports.back().phase, PhaseEnded);
+        // The transfer stopped soon after the first failed write.
+        EXPECT_LT(recorder.reports.size(), 12u);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}
+
 TEST_F(HttpToFile, RedirectsAreFollowedAndOnlyTheFinalHeadersReported) {
     ASSERT_EQ(get(FakeSite::url("/fake/redirect?hops=3&to=/fake/bytes?n=15000")), HttpComplete);
     EXPECT_EQ(Sandbox::read(destination), FakeSite::patternBytes(15000));
@@ -275,6 +306,32 @@ TEST_F(HttpToFile, StalledServerStopsWhenTheCancelSourceIsSet) {
         EXPECT_FALSE(std::filesystem::exists(destination));
         EXPECT_EQ(recorder.phases(), ExpectedPhases(row.chunks, PhaseCancelled));
     }
+}
+
+// A server that takes the connection and never answers: no header ever arrives.
+TEST_F(HttpToFile, SilentServerStopsWhenTheCancelSourceIsSet) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+
+    ScopedProxy direct("");
+    std::atomic<std::uint8_t> stop{0};
+    std::atomic<int> result{-1};
+    std::thread transfer([&] { result = get(url, &stop); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(result.load(), -1) << "the transfer should still be waiting";
+    stop = 1;
+    transfer.join();
+    ::close(listener);
+    EXPECT_EQ(result.load(), HttpCancelled);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    EXPECT_EQ(recorder.phases(), (std::vector<int>{PhaseStarting, PhaseConnected, PhaseCancelled}));
 }
 
 TEST(HttpToFileThreads, ParallelTransfersKeepTheirOwnRecords) {
