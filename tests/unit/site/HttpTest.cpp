@@ -256,6 +256,18 @@ TEST_F(HttpToFile, LengthsBeyondTwoGibibytesAreKept) {
         EXPECT_EQ(recorder.reports[i].totalBytes, declared) << "report " << i;
 }
 
+TEST_F(HttpToFile, BodyBeyondTwoGibibytesIsCountedInFull) {
+    const std::int64_t size = (std::int64_t{1} << 31) + 12345;
+    destination = "/dev/null";
+    ASSERT_EQ(get(FakeSite::url("/fake/bytes?n=" + std::to_string(size))), HttpComplete);
+    const std::int64_t chunks = (size + HttpChunkSize - 1) / HttpChunkSize;
+    ASSERT_EQ(static_cast<std::int64_t>(recorder.reports.size()), chunks + 4);
+    EXPECT_EQ(recorder.reports[recorder.reports.size() - 2].bytesDone, size);
+    EXPECT_EQ(recorder.reports[recorder.reports.size() - 2].totalBytes, size);
+    EXPECT_EQ(recorder.reports[recorder.reports.size() - 3].bytesDone,
+              (chunks - 1) * HttpChunkSize);
+}
+
 TEST_F(HttpToFile, ElapsedTimeCountsFromTheHeaders) {
     // 4 chunks at 80 KiB/s: about half a second.
     ASSERT_EQ(
