@@ -91,9 +91,11 @@ bool PrepareAttributes(SpawnAttributes& attributes) {
 
 void Unpublish(std::atomic<int>* published, int pid) {
     if (published == nullptr) return;
-    // EndEncoder holds -pid while it signals; wait until it has given the pid back.
     int expected = pid;
     while (!published->compare_exchange_weak(expected, 0, std::memory_order_acq_rel)) {
+        // EndEncoder holds -pid while it signals: wait until it gives the pid back. Any other
+        // value is not ours to clear.
+        if (expected != -pid && expected != pid) return;
         expected = pid;
         std::this_thread::yield();
     }
