@@ -19,40 +19,26 @@ struct CommandRow {
 };
 
 // Each preset's options, in the order the command gives them, every piece ending in one space.
+// clang-format off
 const CommandRow CommandTable[] = {
-    {0,
-     "-vcodec msmpeg4v2 -acodec mp2 -s 160x120 -r 15000/1001 -b 100kb -ab 64kb -ac 2 -ar 22050 "},
-    {1,
-     "-vcodec msmpeg4v2 -acodec mp2 -s 320x240 -r 20000/1001 -b 800kb -ab 96kb -ac 2 -ar 44100 "},
-    {2,
-     "-vcodec msmpeg4v2 -acodec mp2 -s 320x240 -r 30000/1001 -b 1200kb -ab 128kb -ac 2 -ar 44100 "},
-    {10,
-     "-vcodec mpeg1video -acodec mp2 -s 160x120 -r 20000/1001 -b 100kb -ab 64kb -ac 2 -ar 22050 "},
-    {11,
-     "-vcodec mpeg1video -acodec mp2 -s 320x240 -r 20000/1001 -b 800kb -ab 96kb -ac 2 -ar 44100 "},
-    {12, "-vcodec mpeg1video -acodec mp2 -s 320x240 -r 30000/1001 -b 1200kb -ab 128kb -ac 2 -ar "
-         "44100 "},
+    {0, "-vcodec msmpeg4v2 -acodec mp2 -s 160x120 -r 15000/1001 -b 100kb -ab 64kb -ac 2 -ar 22050 "},
+    {1, "-vcodec msmpeg4v2 -acodec mp2 -s 320x240 -r 20000/1001 -b 800kb -ab 96kb -ac 2 -ar 44100 "},
+    {2, "-vcodec msmpeg4v2 -acodec mp2 -s 320x240 -r 30000/1001 -b 1200kb -ab 128kb -ac 2 -ar 44100 "},
+    {10, "-vcodec mpeg1video -acodec mp2 -s 160x120 -r 20000/1001 -b 100kb -ab 64kb -ac 2 -ar 22050 "},
+    {11, "-vcodec mpeg1video -acodec mp2 -s 320x240 -r 20000/1001 -b 800kb -ab 96kb -ac 2 -ar 44100 "},
+    {12, "-vcodec mpeg1video -acodec mp2 -s 320x240 -r 30000/1001 -b 1200kb -ab 128kb -ac 2 -ar 44100 "},
     {30, "-s 160x120 -r 15000/1001 -b 100kb -ab 64kb -ac 2 -ar 22050 "},
     {31, "-s 320x240 -r 20000/1001 -b 800kb -ab 96kb -ac 2 -ar 44100 "},
     {32, "-s 320x240 -r 30000/1001 -b 1200kb -ab 128kb -ac 2 -ar 44100 "},
-    {40,
-     "-vcodec mpeg4 -acodec libfaac -s 176x144 -r 20000/1001 -b 350kb -ab 64kb -ac 2 -ar 22050 "},
-    {41,
-     "-vcodec mpeg4 -acodec libfaac -s 320x240 -r 20000/1001 -b 800kb -ab 96kb -ac 2 -ar 32000 "},
-    {42,
-     "-vcodec mpeg4 -acodec libfaac -s 320x240 -r 24000/1001 -b 1200kb -ab 128kb -ac 2 -ar 48000 "},
-    {50, "-vcodec mpeg4 -acodec libfaac -f psp -s 176x96 -r 15000/1001 -b 200kb -ab 64kb -ac 2 -ar "
-         "24000 "},
-    {51, "-vcodec mpeg4 -acodec libfaac -f psp -s 368x192 -r 30000/1001 -b 800kb -ab 96kb -ac 2 "
-         "-ar 24000 "},
-    {52, "-vcodec mpeg4 -acodec libfaac -f psp -s 368x208 -r 30000/1001 -b 1200kb -ab 128kb -ac 2 "
-         "-ar 24000 "},
-    {60,
-     "-vcodec mpeg4 -acodec libfaac -s 128x96 -r 10000/1001 -b 119kb -ab 64kb -ac 1 -ar 22050 "},
-    {61,
-     "-vcodec mpeg4 -acodec libfaac -s 176x144 -r 12000/1001 -b 146kb -ab 96kb -ac 2 -ar 32000 "},
-    {62,
-     "-vcodec mpeg4 -acodec libfaac -s 176x144 -r 15000/1001 -b 256kb -ab 128kb -ac 2 -ar 48000 "},
+    {40, "-vcodec mpeg4 -acodec libfaac -s 176x144 -r 20000/1001 -b 350kb -ab 64kb -ac 2 -ar 22050 "},
+    {41, "-vcodec mpeg4 -acodec libfaac -s 320x240 -r 20000/1001 -b 800kb -ab 96kb -ac 2 -ar 32000 "},
+    {42, "-vcodec mpeg4 -acodec libfaac -s 320x240 -r 24000/1001 -b 1200kb -ab 128kb -ac 2 -ar 48000 "},
+    {50, "-vcodec mpeg4 -acodec libfaac -f psp -s 176x96 -r 15000/1001 -b 200kb -ab 64kb -ac 2 -ar 24000 "},
+    {51, "-vcodec mpeg4 -acodec libfaac -f psp -s 368x192 -r 30000/1001 -b 800kb -ab 96kb -ac 2 -ar 24000 "},
+    {52, "-vcodec mpeg4 -acodec libfaac -f psp -s 368x208 -r 30000/1001 -b 1200kb -ab 128kb -ac 2 -ar 24000 "},
+    {60, "-vcodec mpeg4 -acodec libfaac -s 128x96 -r 10000/1001 -b 119kb -ab 64kb -ac 1 -ar 22050 "},
+    {61, "-vcodec mpeg4 -acodec libfaac -s 176x144 -r 12000/1001 -b 146kb -ab 96kb -ac 2 -ar 32000 "},
+    {62, "-vcodec mpeg4 -acodec libfaac -s 176x144 -r 15000/1001 -b 256kb -ab 128kb -ac 2 -ar 48000 "},
     {70, "-vn -acodec libmp3lame -s 176x144 -r 20000/1001 -b 400kb -ab 32kb -ac 2 -ar 22050 "},
     {71, "-vn -acodec libmp3lame -s 320x240 -r 20000/1001 -b 800kb -ab 64kb -ac 2 -ar 44100 "},
     {72, "-vn -acodec libmp3lame -s 320x240 -r 20000/1001 -b 800kb -ab 128kb -ac 2 -ar 44100 "},
@@ -60,6 +46,7 @@ const CommandRow CommandTable[] = {
     {80, "-vn -acodec libfaac -ab 112k -ac 2 "},
     {90, "-vn "},
 };
+// clang-format on
 
 std::string ExpectedCommand(const char* options, const char* encoder = Encoder,
                             const char* input = Input, const char* output = Output) {

@@ -118,31 +118,23 @@ struct PresetRow {
 };
 
 // Every preset's command as it reaches today's FFmpeg.
+// clang-format off
 const PresetRow PresetTable[] = {
-    {0,
-     "-vcodec msmpeg4v2 -acodec mp2 -s 160x120 -r 15000/1001 -b:v 100k -b:a 64k -ac 2 -ar 22050"},
-    {1,
-     "-vcodec msmpeg4v2 -acodec mp2 -s 320x240 -r 20000/1001 -b:v 800k -b:a 96k -ac 2 -ar 44100"},
-    {2,
-     "-vcodec msmpeg4v2 -acodec mp2 -s 320x240 -r 30000/1001 -b:v 1200k -b:a 128k -ac 2 -ar 44100"},
-    {10,
-     "-vcodec mpeg1video -acodec mp2 -s 160x120 -r 24000/1001 -b:v 100k -b:a 64k -ac 2 -ar 22050"},
-    {11,
-     "-vcodec mpeg1video -acodec mp2 -s 320x240 -r 24000/1001 -b:v 800k -b:a 96k -ac 2 -ar 44100"},
-    {12, "-vcodec mpeg1video -acodec mp2 -s 320x240 -r 30000/1001 -b:v 1200k -b:a 128k -ac 2 -ar "
-         "44100"},
+    {0, "-vcodec msmpeg4v2 -acodec mp2 -s 160x120 -r 15000/1001 -b:v 100k -b:a 64k -ac 2 -ar 22050"},
+    {1, "-vcodec msmpeg4v2 -acodec mp2 -s 320x240 -r 20000/1001 -b:v 800k -b:a 96k -ac 2 -ar 44100"},
+    {2, "-vcodec msmpeg4v2 -acodec mp2 -s 320x240 -r 30000/1001 -b:v 1200k -b:a 128k -ac 2 -ar 44100"},
+    {10, "-vcodec mpeg1video -acodec mp2 -s 160x120 -r 24000/1001 -b:v 100k -b:a 64k -ac 2 -ar 22050"},
+    {11, "-vcodec mpeg1video -acodec mp2 -s 320x240 -r 24000/1001 -b:v 800k -b:a 96k -ac 2 -ar 44100"},
+    {12, "-vcodec mpeg1video -acodec mp2 -s 320x240 -r 30000/1001 -b:v 1200k -b:a 128k -ac 2 -ar 44100"},
     {30, "-s 160x120 -r 15000/1001 -b:v 100k -b:a 64k -ac 2 -ar 22050"},
     {31, "-s 320x240 -r 20000/1001 -b:v 800k -b:a 96k -ac 2 -ar 44100"},
     {32, "-s 320x240 -r 30000/1001 -b:v 1200k -b:a 128k -ac 2 -ar 44100"},
     {40, "-vcodec mpeg4 -acodec aac -s 176x144 -r 20000/1001 -b:v 350k -b:a 64k -ac 2 -ar 22050"},
     {41, "-vcodec mpeg4 -acodec aac -s 320x240 -r 20000/1001 -b:v 800k -b:a 96k -ac 2 -ar 32000"},
     {42, "-vcodec mpeg4 -acodec aac -s 320x240 -r 24000/1001 -b:v 1200k -b:a 128k -ac 2 -ar 48000"},
-    {50,
-     "-vcodec mpeg4 -acodec aac -f psp -s 176x96 -r 15000/1001 -b:v 200k -b:a 64k -ac 2 -ar 24000"},
-    {51, "-vcodec mpeg4 -acodec aac -f psp -s 368x192 -r 30000/1001 -b:v 800k -b:a 96k -ac 2 -ar "
-         "24000"},
-    {52, "-vcodec mpeg4 -acodec aac -f psp -s 368x208 -r 30000/1001 -b:v 1200k -b:a 128k -ac 2 -ar "
-         "24000"},
+    {50, "-vcodec mpeg4 -acodec aac -f psp -s 176x96 -r 15000/1001 -b:v 200k -b:a 64k -ac 2 -ar 24000"},
+    {51, "-vcodec mpeg4 -acodec aac -f psp -s 368x192 -r 30000/1001 -b:v 800k -b:a 96k -ac 2 -ar 24000"},
+    {52, "-vcodec mpeg4 -acodec aac -f psp -s 368x208 -r 30000/1001 -b:v 1200k -b:a 128k -ac 2 -ar 24000"},
     {60, "-vcodec mpeg4 -acodec aac -s 128x96 -r 10000/1001 -b:v 119k -b:a 64k -ac 1 -ar 22050"},
     {61, "-vcodec mpeg4 -acodec aac -s 176x144 -r 12000/1001 -b:v 146k -b:a 96k -ac 2 -ar 32000"},
     {62, "-vcodec mpeg4 -acodec aac -s 176x144 -r 15000/1001 -b:v 256k -b:a 128k -ac 2 -ar 48000"},
@@ -153,6 +145,7 @@ const PresetRow PresetTable[] = {
     {80, "-vn -acodec aac -ab 112k -ac 2"},
     {90, "-vn"},
 };
+// clang-format on
 
 Arguments Words(const std::string& text) {
     Arguments words;
