@@ -1,0 +1,24 @@
+// The local conversion job: a file already on the computer is converted with the entry's preset.
+#pragma once
+
+#include "jobs/VideoEntry.h"
+
+// The open dialog's filter text: five description|patterns| pairs, 305 characters.
+inline constexpr int LocalFilesFilterSize = 1026;
+inline constexpr int LocalFilesFilterCapacity = 1024;
+// Room of one extension token.
+inline constexpr int FilterTokenSize = 100;
+
+// Writes "<description> (*.a;*.b)|*.A;*.B|" into buffer (every append bounded by capacity):
+// the extensions split at blanks and commas, lower case in the description, upper case in the
+// patterns. Returns 1.
+int BuildFilterPair(char* buffer, int capacity, const char* description, const char* extensions);
+// The whole filter of the Convert Local Videos dialog (buffer of LocalFilesFilterSize bytes).
+void BuildLocalFilesFilter(char* buffer);
+
+// UI thread: appends a local-file entry for path with the current preset and starts its worker.
+// 1 when started, 0 when it could not be appended.
+int AddLocalEntry(const char* path);
+
+// Worker: takes the file's base name as title, chooses the output name and converts.
+int RunConvertJob(VideoEntry* entry);

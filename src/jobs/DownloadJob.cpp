@@ -1,0 +1,138 @@
+#include "jobs/DownloadJob.h"
+
+#include <memory>
+
+#include "convert/Encoder.h"
+#include "convert/OutputName.h"
+#include "jobs/AppState.h"
+#include "jobs/EntryList.h"
+#include "jobs/EntryListView.h"
+#include "jobs/JobCallbacks.h"
+#include "jobs/RunFolders.h"
+#include "jobs/TempFile.h"
+#include "jobs/UiBridge.h"
+#include "jobs/Worker.h"
+#include "site/Http.h"
+#include "site/WatchPage.h"
+#include "support/FixedTexts.h"
+#include "support/Memory.h"
+#include "support/ShellHooks.h"
+
+namespace {
+
+EntryStatus TransferFailure(int result) {
+    return result == HttpCancelled ? StatusCancelled : StatusCancelledNotFound;
+}
+
+int Fetch(VideoEntry* entry, const char* url, const TempFile& destination) {
+    return HttpGetToFile(url, destination.path(), AgentText, &DownloadProgress, entry, &entry->cancel);
+}
+
+// Output name under the list lock, so that two jobs converting at once never pick the same
+// name: the second one sees the first one's output path in the list.
+bool ChooseOutputPath(VideoEntry* entry, const char* folder, const char* stem, char* output) {
+    AppState& app = App();
+    auto guard = app.listLock.acquire();
+    const int chosen = MakeUniqueOutputName(output, folder, stem, entry->preset, app.entryList.get());
+    SetEntryOutputPath(entry, output);
+    return chosen == OutputNameChosen;
+}
+
+// Page, stream, conversion; returns the run's final status.
+EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
+                            const TempFile& streamFile) {
+    int result = Fetch(entry, entry->source, pageFile);
+    if (result != HttpComplete) return TransferFailure(result);
+
+    // Working memory of the run: released when it returns.
+    OwnedString title(static_cast<char*>(CheckedAlloc(WatchTitleSize)));
+    OwnedString streamAddress(static_cast<char*>(CheckedAlloc(StreamAddressSize)));
+    OwnedString output(static_cast<char*>(CheckedAlloc(OutputPathBufferSize)));
+    title.get()[0] = streamAddress.get()[0] = output.get()[0] = '\0';
+    if (!ParseWatchPage(pageFile.path(), title.get(), streamAddress.get())) return StatusCancelledNotFound;
+    SetEntryTitle(entry, title.get());
+    entry->status.store(StatusDownloading);
+
+    result = Fetch(entry, streamAddress.get(), streamFile);
+    if (result != HttpComplete) return TransferFailure(result);
+
+    entry->status.store(StatusConverting);
+    UiBridgeCall(&RefreshEntryRow, entry);
+    if (!ChooseOutputPath(entry, folders.destFolder, title.get(), output.get())) return StatusConversionError;
+    // Shutting down: the entry is cancelled and its output deleted anyway.
+    if (App().closing()) return StatusConverting;
+    const int code = RunEncoder(App().encoderPath, streamFile.path(), output.get(), entry->preset,
+                                &entry->encoderPid);
+    const EntryStatus final = code == EncoderSuccess ? StatusOk : StatusConversionError;
+    entry->status.store(final);
+    UiBridgeCall(&RefreshEntryRow, entry);
+    return final;
+}
+
+VideoEntry* EntryAtRow(int row) {
+    AppState& app = App();
+    return row < 0 ? nullptr : EntryAt(app.entryList.get(), row);
+}
+
+int FocusedRow() {
+    AppState& app = App();
+    return app.view != nullptr ? app.view->lvdIndexFocused() : -1;
+}
+
+} // namespace
+
+int AddWatchEntry(const char* address) {
+    AppState& app = App();
+    if (!IsWatchPageUrl(address)) {
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", InvalidUrlMessage);
+        return 0;
+    }
+    OwnedVideoEntry entry(NewVideoEntry(address));
+    entry->sourceKind = SourceWatchPage;
+    entry->preset = app.settings.preset;
+    if (AppendEntry(app.entryList.get(), app.view, &app.listLock, entry.get()) == 0) return 0;
+    VideoEntry* added = entry.release();
+    ShowBusyAnimation(true);
+    StartEntryWorker(added);
+    return 1;
+}
+
+int RunDownloadJob(VideoEntry* entry) {
+    RunFolders folders{};
+    TakeRunFolders(&folders);
+    {
+        TempFile pageFile(folders.tempFolder, "htm");
+        TempFile streamFile(folders.tempFolder, "flv");
+        entry->status.store(StatusGetVideoInfo);
+        // Without both temporary files nothing can be fetched.
+        const EntryStatus final = pageFile.made() && streamFile.made()
+                                      ? FetchAndConvert(entry, folders, pageFile, streamFile)
+                                      : StatusCancelledNotFound;
+        entry->status.store(final);
+    }
+    UiBridgeCall(&RefreshEntryRow, entry);
+    return 1;
+}
+
+bool StopDownload(int row) {
+    VideoEntry* entry = EntryAtRow(row);
+    if (entry == nullptr || entry->status.load() >= StatusOk) return false;
+    entry->cancel.store(1);
+    return true;
+}
+
+bool ResumeDownload(int row) {
+    VideoEntry* entry = EntryAtRow(row);
+    if (entry == nullptr || entry->status.load() < StatusCancelled || entry->sourceKind != SourceWatchPage)
+        return false;
+    // The status becomes final a few steps before the worker ends; a new run waits for that.
+    if (WorkerActive(entry->worker)) return false;
+    entry->cancel.store(0);
+    ShowBusyAnimation(true);
+    StartEntryWorker(entry);
+    return true;
+}
+
+void Stop1Click() { StopDownload(FocusedRow()); }
+
+void Resume1Click() { ResumeDownload(FocusedRow()); }

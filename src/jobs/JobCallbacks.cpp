@@ -1,0 +1,70 @@
+#include "jobs/JobCallbacks.h"
+
+#include "jobs/AppState.h"
+#include "jobs/ConvertJob.h"
+#include "jobs/DownloadJob.h"
+#include "jobs/EntryList.h"
+#include "jobs/EntryListView.h"
+#include "jobs/UiBridge.h"
+#include "jobs/Worker.h"
+#include "site/Http.h"
+
+namespace {
+
+VideoEntry* StartRun(WorkerThread* worker) {
+    auto* entry = static_cast<VideoEntry*>(worker->context);
+    entry->cancel.store(0);
+    entry->status.store(StatusStarting);
+    entry->progressKind.store(ProgressNone);
+    entry->bytesDone.store(0);
+    entry->totalBytes.store(0);
+    UiBridgeCall(&RefreshEntryRow, entry);
+    return entry;
+}
+
+} // namespace
+
+int DownloadThreadEntry(WorkerThread* worker) { return RunDownloadJob(StartRun(worker)); }
+
+int ConvertThreadEntry(WorkerThread* worker) { return RunConvertJob(StartRun(worker)); }
+
+void OnJobDone(WorkerThread*) {
+    AppState& app = App();
+    if (app.closing()) return;
+    if (CountActiveEntries(app.entryList.get()) == 0) ShowBusyAnimation(false);
+    if (app.window.updateCommandStates) app.window.updateCommandStates();
+}
+
+void RefreshEntryRow(VideoEntry* entry) {
+    AppState& app = App();
+    if (app.closing()) return;
+    auto guard = app.listLock.acquire();
+    if (app.view != nullptr) app.view->lvdUpdate(entry->row.load(std::memory_order_relaxed));
+}
+
+int DownloadProgress(ProgressInfo* info) {
+    if (App().closing()) return 0;
+    auto* entry = static_cast<VideoEntry*>(info->context);
+    if (info->phase == PhaseReceiving) {
+        entry->progressKind.store(ProgressCounts, std::memory_order_relaxed);
+        entry->bytesDone.store(info->bytesDone, std::memory_order_relaxed);
+        entry->totalBytes.store(info->totalBytes, std::memory_order_relaxed);
+        entry->elapsedMs.store(info->elapsedMs, std::memory_order_relaxed);
+        if (entry->cancel.load() != 0) info->cancel = 1;
+    } else {
+        entry->progressKind.store(ProgressNoCounts, std::memory_order_relaxed);
+    }
+    UiBridgeCall(&RefreshEntryRow, entry);
+    return 0;
+}
+
+void ShowBusyAnimation(bool on) {
+    AppState& app = App();
+    if (app.window.showBusyAnimation) app.window.showBusyAnimation(on);
+}
+
+int StartEntryWorker(VideoEntry* entry) {
+    const WorkerBody body =
+        entry->sourceKind == SourceLocalFile ? &ConvertThreadEntry : &DownloadThreadEntry;
+    return StartWorker(&entry->worker, ThreadPriorityNormal, 1, body, entry, &OnJobDone);
+}

@@ -1,0 +1,27 @@
+// Where the jobs and the window meet: the two thread bodies, the completion callback, the row
+// redraw and the transfer's progress callback.
+#pragma once
+
+#include "jobs/VideoEntry.h"
+#include "jobs/WorkerThread.h"
+
+struct ProgressInfo;
+
+// Worker bodies: reset the entry to Starting, redraw it, run the job.
+int DownloadThreadEntry(WorkerThread* worker);
+int ConvertThreadEntry(WorkerThread* worker);
+
+// UI thread, after every job: stops the busy animation once no entry is unfinished and brings
+// the command states up to date. Nothing once the program is closing.
+void OnJobDone(WorkerThread* worker);
+// UI thread: redraws the entry's row under the list lock. Nothing once the program is closing.
+void RefreshEntryRow(VideoEntry* entry);
+// Worker, inside the transfer: copies the counts into the entry, hands a Stop over to the
+// transfer and redraws the row. Leaves the entry alone once the program is closing.
+int DownloadProgress(ProgressInfo* info);
+
+// The busy animation through the window's hook (nothing without one).
+void ShowBusyAnimation(bool on);
+// Starts the entry's worker as every command does: normal priority, closing itself, OnJobDone
+// at its end. 1 when the thread runs.
+int StartEntryWorker(VideoEntry* entry);

@@ -1,0 +1,60 @@
+#include "jobs/Shutdown.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "convert/Encoder.h"
+#include "jobs/AppState.h"
+#include "jobs/EntryList.h"
+#include "jobs/UiBridge.h"
+
+namespace {
+
+bool AnyWorkerActive(const EntryList* list) {
+    const int count = EntryCount(list);
+    for (int i = 0; i < count; ++i)
+        if (WorkerActive(EntryAt(list, i)->worker)) return true;
+    return false;
+}
+
+// Repeated while waiting: a run that had not begun clears its cancel flag when it starts, and an
+// encoder may be started just after a look found none.
+void StopRunningWork(const EntryList* list) {
+    const int count = EntryCount(list);
+    for (int i = 0; i < count; ++i) {
+        VideoEntry* entry = EntryAt(list, i);
+        if (!WorkerActive(entry->worker)) continue;
+        entry->cancel.store(1);
+        EndEncoder(&entry->encoderPid);
+    }
+}
+
+} // namespace
+
+void WaitForAllWorkers() {
+    const EntryList* list = App().entryList.get();
+    if (list == nullptr) return;
+    UiBridgeServeUntil([list] { return !AnyWorkerActive(list); });
+}
+
+void EndAllJobs() {
+    AppState& app = App();
+    EntryList* list = app.entryList.get();
+    if (list == nullptr) return;
+    std::vector<VideoEntry*> unfinished;
+    for (int i = 0; i < EntryCount(list); ++i) {
+        VideoEntry* entry = EntryAt(list, i);
+        if (entry->status.load() < StatusOk) unfinished.push_back(entry);
+    }
+    UiBridgeServeUntil([list] {
+        StopRunningWork(list);
+        return !AnyWorkerActive(list);
+    });
+    for (VideoEntry* entry : unfinished) {
+        if (entry->status.load() == StatusOk) continue;
+        entry->status.store(StatusCancelled);
+        char output[PathBufferSize];
+        if (CopyEntryOutputPath(entry, output, PathBufferSize) > 0) ::unlink(output);
+    }
+}

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "JobsFixture.h"
+#include "common/FakeSite.h"
+#include "jobs/DownloadJob.h"
+#include "support/FixedTexts.h"
+
+namespace {
+
+bool AnyMatches(const std::vector<std::string>& texts, const std::string& pattern) {
+    const std::regex expression(pattern);
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return std::regex_match(text, expression); });
+}
+
+// Index of the first text matching pattern, or -1.
+int FirstMatch(const std::vector<std::string>& texts, const std::string& pattern) {
+    const std::regex expression(pattern);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (std::regex_match(texts[i], expression)) return static_cast<int>(i);
+    return -1;
+}
+
+// A loopback port on which nothing listens.
+int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+const char GetInfoWithCounts[] = "Get Video Info  [0-9]+ (B|KB)";
+const char DownloadingWithPercent[] = "Downloading  [0-9]+ (B|KB) - [0-9]+%";
+
+class DownloadJobTest : public JobsTest {
+protected:
+    DownloadJobTest() : proxy_(site.proxy()) {}
+
+    FakeSite site;
+
+private:
+    ScopedProxy proxy_;
+};
+
+TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-1").c_str()), 1);
+    ASSERT_EQ(entryCount(), 1);
+    EXPECT_EQ(entry(0)->sourceKind, SourceWatchPage);
+    EXPECT_EQ(entry(0)->preset, state.settings.preset);
+    EXPECT_EQ(view.lvdIndexFocused(), 0);
+    ASSERT_TRUE(WaitUntilIdle(0));
+
+    const auto& shown = view.shown[0];
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Starting");
+    const int info = FirstMatch(shown, GetInfoWithCounts);
+    const int downloading = FirstMatch(shown, DownloadingWithPercent);
+    const int converting = FirstMatch(shown, "Converting");
+    EXPECT_GE(info, 1);
+    EXPECT_GT(downloading, info);
+    EXPECT_GT(converting, downloading);
+    EXPECT_TRUE(AnyMatches(shown, "Downloading  [0-9]+ KB - 100%"));
+    EXPECT_EQ(shown.back(), "OK");
+
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
+    EXPECT_EQ(Title(entry(0)), FakeSite::pageTitle("clip-1"));
+    const std::string output = OutputPath(entry(0));
+    EXPECT_EQ(std::filesystem::path(output).parent_path(), destFolder());
+    EXPECT_EQ(std::filesystem::path(output).filename(), FakeSite::pageTitle("clip-1") + ".mp3");
+    EXPECT_TRUE(IsMediaFile(output));
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+
+    // The animation was started with the job and stopped by its completion.
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_GE(commandUpdates, 1);
+}
+
+TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
+    struct Row {
+        const char* key;
+        EntryStatus status;
+        const char* text;
+    };
+    const Row rows[] = {
+        // An ordinary page without a player address.
+        {"novideo-1", StatusCancelledNotFound, "Cancelled (not found)"},
+        // The site's 404 error page for an unknown key.
+        {"nosuchkey-1", StatusCancelledNotFound, "Cancelled (not found)"},
+        // The stream address answers with an error page: a complete transfer that the encoder
+        // cannot read.
+        {"gone-1", StatusConversionError, "Conversion Error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        const int index = entryCount();
+        ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl(row.key).c_str()), 1);
+        ASSERT_TRUE(WaitUntilIdle(index));
+        const auto& shown = view.shown[index];
+        EXPECT_EQ(shown.front(), "Starting");
+        EXPECT_TRUE(AnyMatches(shown, GetInfoWithCounts));
+        EXPECT_EQ(shown.back(), row.text);
+        EXPECT_EQ(entry(index)->status.load(), row.status);
+        EXPECT_TRUE(FilesIn(tempFolder()).empty());
+        EXPECT_TRUE(FilesIn(destFolder()).empty());
+    }
+}
+
+TEST_F(DownloadJobTest, NoServerEndsCancelledNotFound) {
+    ScopedProxy nowhere("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-1").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
+    EXPECT_EQ(view.shown[0].back(), "Cancelled (not found)");
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+TEST_F(DownloadJobTest, UnusableTemporaryFolderEndsCancelledNotFoundWithoutRequests) {
+    StrCopyN(state.settings.tempFolder, sandbox.path("missing/folder").c_str(), PathBufferSize);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-1").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
+    EXPECT_EQ(view.shown[0].back(), "Cancelled (not found)");
+    EXPECT_TRUE(site.requests().empty());
+}
+
+TEST_F(DownloadJobTest, InvalidAddressIsRefusedWithAMessage) {
+    const char* refused[] = {"", "http://example.org/watch?v=abc", "www.youtube.com/watch?v=abc",
+                             "http://www.youtube.com/watch?v="};
+    for (const char* address : refused) {
+        SCOPED_TRACE(address);
+        messages.clear();
+        EXPECT_EQ(AddWatchEntry(address), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, InvalidUrlMessage);
+        EXPECT_EQ(messages[0].caption, AppTitle);
+        EXPECT_EQ(messages[0].flags, MbOk | MbIconInformation);
+    }
+    EXPECT_EQ(entryCount(), 0);
+    EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(DownloadJobTest, StopDuringTheStreamTransferEndsCancelled) {
+    bool stopped = false;
+    view.onUpdate = [&](int row, VideoEntry* e) {
+        if (!stopped && e->status.load() == StatusDownloading && e->bytesDone.load() > 0) {
+            stopped = StopDownload(row);
+        }
+    };
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-1").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
+    EXPECT_EQ(view.shown[0].back(), "Cancelled");
+    EXPECT_FALSE(AnyMatches(view.shown[0], "Converting"));
+    EXPECT_EQ(OutputPath(entry(0)), "");
+    EXPECT_TRUE(FilesIn(destFolder()).empty());
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+TEST_F(DownloadJobTest, StopAgainstAStalledServerEndsCancelled) {
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-1").c_str()), 1);
+    // The headers came, then nothing: no report will come that could hand the Stop over.
+    ASSERT_TRUE(WaitServing([&] { return entry(0)->status.load() == StatusDownloading &&
+                                         entry(0)->progressKind.load() == ProgressCounts; }));
+    EXPECT_TRUE(StopDownload(0));
+    ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
+    EXPECT_EQ(view.shown[0].back(), "Cancelled");
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+    EXPECT_TRUE(FilesIn(destFolder()).empty());
+}
+
+TEST_F(DownloadJobTest, StopWhileConvertingHasNoEffect) {
+    bool stopped = false;
+    view.onUpdate = [&](int row, VideoEntry* e) {
+        if (!stopped && e->status.load() == StatusConverting) stopped = StopDownload(row);
+    };
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-1").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
+    EXPECT_EQ(entry(0)->cancel.load(), 1); // kept until the next run clears it
+    EXPECT_TRUE(IsMediaFile(OutputPath(entry(0))));
+}
+
+TEST_F(DownloadJobTest, StopDoesNothingOnAFinishedEntryOrAnEmptyRow) {
+    EXPECT_FALSE(StopDownload(-1));
+    EXPECT_FALSE(StopDownload(0));
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("novideo-1").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_FALSE(StopDownload(0));
+    EXPECT_EQ(entry(0)->cancel.load(), 0);
+}
+
+TEST_F(DownloadJobTest, ResumeRunsAgainFromStartingAndTakesTheNextFreeName) {
+    // The first run reaches conversion, but the encoder fails: the name stays held.
+    const std::string realEncoder = state.encoderPath;
+    StrCopyN(state.encoderPath, "false", sizeof state.encoderPath);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-5").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    ASSERT_EQ(entry(0)->status.load(), StatusConversionError);
+    const std::string firstOutput = OutputPath(entry(0));
+    EXPECT_EQ(std::filesystem::path(firstOutput).filename(), FakeSite::pageTitle("clip-5") + ".mp3");
+    EXPECT_FALSE(std::filesystem::exists(firstOutput));
+
+    StrCopyN(state.encoderPath, realEncoder.c_str(), sizeof state.encoderPath);
+    view.shown.clear();
+    busy.clear();
+    view.lvdGoto(0);
+    Resume1Click();
+    EXPECT_EQ(busy, std::vector<bool>{true});
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(view.shown[0].front(), "Starting");
+    EXPECT_TRUE(AnyMatches(view.shown[0], DownloadingWithPercent));
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
+    const std::string secondOutput = OutputPath(entry(0));
+    EXPECT_EQ(std::filesystem::path(secondOutput).filename(), FakeSite::pageTitle("clip-5") + "(1).mp3");
+    EXPECT_TRUE(IsMediaFile(secondOutput));
+}
+
+TEST_F(DownloadJobTest, ResumeOfACancelledEntryRunsAgain) {
+    bool stopped = false;
+    view.onUpdate = [&](int row, VideoEntry* e) {
+        if (!stopped && e->status.load() == StatusDownloading && e->bytesDone.load() > 0)
+            stopped = StopDownload(row);
+    };
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-2").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    ASSERT_EQ(entry(0)->status.load(), StatusCancelled);
+    view.shown.clear();
+    ASSERT_TRUE(ResumeDownload(0));
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(view.shown[0].front(), "Starting");
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
+    EXPECT_EQ(entry(0)->cancel.load(), 0);
+    EXPECT_TRUE(IsMediaFile(OutputPath(entry(0))));
+}
+
+TEST_F(DownloadJobTest, ResumeIsRefusedWhileTheWorkerStillRuns) {
+    // OnJobDone runs while the worker waits for it: the status is final, the worker is not done.
+    bool refusedInsideOnDone = false;
+    bool checked = false;
+    onCommandUpdate = [&] {
+        if (checked) return;
+        checked = true;
+        refusedInsideOnDone = WorkerActive(entry(0)->worker) && !ResumeDownload(0);
+    };
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("novideo-2").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_TRUE(refusedInsideOnDone);
+    ASSERT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
+    EXPECT_EQ(site.requests().size(), 1u);
+
+    // A second Resume given before the first one's run has got anywhere starts nothing more.
+    EXPECT_TRUE(ResumeDownload(0));
+    EXPECT_FALSE(ResumeDownload(0));
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
+    EXPECT_EQ(site.requests().size(), 2u);
+}
+
+TEST_F(DownloadJobTest, ResumeIgnoresOkRunningAndLocalEntries) {
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-3").c_str()), 1);
+    EXPECT_FALSE(ResumeDownload(0)); // running
+    ASSERT_TRUE(WaitUntilIdle(0));
+    ASSERT_EQ(entry(0)->status.load(), StatusOk);
+    EXPECT_FALSE(ResumeDownload(0)); // OK
+
+    OwnedVideoEntry local(NewVideoEntry(sandbox.path("a.avi").c_str()));
+    local->sourceKind = SourceLocalFile;
+    local->status.store(StatusConversionError);
+    ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, local.get()), 1);
+    local.release();
+    EXPECT_FALSE(ResumeDownload(1)); // local file
+    EXPECT_FALSE(WorkerActive(entry(1)->worker));
+    EXPECT_FALSE(ResumeDownload(7)); // no such row
+}
+
+TEST_F(DownloadJobTest, SameAddressTwiceGivesTwoOutputs) {
+    const std::string address = FakeSite::watchUrl("clip2-9");
+    ASSERT_EQ(AddWatchEntry(address.c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(address.c_str()), 1);
+    ASSERT_TRUE(WaitUntilAllIdle());
+    ASSERT_EQ(entryCount(), 2);
+    std::vector<std::string> names;
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(entry(row)->status.load(), StatusOk);
+        EXPECT_TRUE(IsMediaFile(OutputPath(entry(row))));
+        names.push_back(std::filesystem::path(OutputPath(entry(row))).filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    const std::string title = FakeSite::pageTitle("clip2-9");
+    EXPECT_EQ(names, (std::vector<std::string>{title + "(1).mp3", title + ".mp3"}));
+}
+
+TEST_F(DownloadJobTest, TenEntriesRunTenWorkersAtOnce) {
+    constexpr int count = 10;
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-" + std::to_string(i)).c_str()), 1);
+    // Each worker sits in its own stalled stream transfer, so all ten run at the same time.
+    ASSERT_TRUE(WaitServing([&] {
+        for (int i = 0; i < count; ++i)
+            if (entry(i)->status.load() != StatusDownloading || entry(i)->progressKind.load() != ProgressCounts)
+                return false;
+        return true;
+    }));
+    int active = 0;
+    for (int i = 0; i < count; ++i) active += WorkerActive(entry(i)->worker) ? 1 : 0;
+    EXPECT_EQ(active, count);
+    EXPECT_EQ(CountActiveEntries(state.entryList.get()), count);
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(StopDownload(i));
+    ASSERT_TRUE(WaitUntilAllIdle(std::chrono::seconds(15)));
+    for (int i = 0; i < count; ++i) EXPECT_EQ(entry(i)->status.load(), StatusCancelled) << "row " << i;
+    EXPECT_FALSE(busy.back());
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+TEST_F(DownloadJobTest, BusyAnimationStopsOnlyWithTheLastUnfinishedJob) {
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-a").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("novideo-b").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(1));
+    EXPECT_EQ(entry(1)->status.load(), StatusCancelledNotFound);
+    EXPECT_EQ(busy, (std::vector<bool>{true, true}));
+    EXPECT_EQ(commandUpdates, 1);
+    StopDownload(0);
+    ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
+    EXPECT_EQ(busy, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(commandUpdates, 2);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "JobsFixture.h"
+#include "common/FakeSite.h"
+#include "jobs/ConvertJob.h"
+#include "jobs/DownloadJob.h"
+#include "jobs/JobCallbacks.h"
+#include "site/Http.h"
+
+namespace {
+
+class ShutdownTest : public JobsTest {
+protected:
+    ShutdownTest() : proxy_(site.proxy()) {}
+
+    FakeSite site;
+
+private:
+    ScopedProxy proxy_;
+};
+
+TEST_F(ShutdownTest, EndsTransfersAndEncodersAndCancelsUnfinishedEntries) {
+    // A flowing transfer, a stalled one, a finished entry and a long conversion.
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("novideo-1").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(2));
+    ASSERT_EQ(entry(2)->status.load(), StatusCancelledNotFound);
+    // A source that never ends: the encoder would convert it for ever.
+    const std::string endless = sandbox.path("endless.fifo");
+    ASSERT_EQ(::mkfifo(endless.c_str(), 0600), 0);
+    std::thread feeder([&] {
+        // Holds the pipe open (without writing) so that the encoder waits on it until it is ended.
+        const int fd = ::open(endless.c_str(), O_WRONLY);
+        if (fd >= 0) {
+            WaitFor([&] { return state.closing() && !WorkerActive(entry(3)->worker); },
+                    std::chrono::seconds(60));
+            ::close(fd);
+        }
+    });
+    ASSERT_EQ(AddLocalEntry(endless.c_str()), 1);
+    ASSERT_TRUE(WaitServing([&] {
+        return entry(0)->status.load() == StatusDownloading && entry(0)->bytesDone.load() > 0 &&
+               entry(1)->status.load() == StatusDownloading && entry(1)->progressKind.load() == ProgressCounts &&
+               entry(3)->encoderPid.load() > 0;
+    }));
+    const std::string converting = OutputPath(entry(3));
+    ASSERT_FALSE(converting.empty());
+    const int encoder = entry(3)->encoderPid.load();
+    const int redrawsAtClose = view.updates;
+
+    state.appClosing.store(1);
+    EndAllJobs();
+    feeder.join();
+
+    for (int i = 0; i < entryCount(); ++i) EXPECT_FALSE(WorkerActive(entry(i)->worker)) << "row " << i;
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
+    EXPECT_EQ(entry(1)->status.load(), StatusCancelled);
+    EXPECT_EQ(entry(2)->status.load(), StatusCancelledNotFound); // finished before: untouched
+    EXPECT_EQ(entry(3)->status.load(), StatusCancelled);
+    EXPECT_FALSE(std::filesystem::exists(converting));
+    EXPECT_NE(::kill(encoder, 0), 0); // the encoder is gone
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+    // Once closing, no redraw reached the window.
+    EXPECT_EQ(view.updates, redrawsAtClose);
+}
+
+TEST_F(ShutdownTest, ServesAWorkerThatWaitsInABridgeCall) {
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-2").c_str()), 1);
+    // No event loop runs: the worker soon waits in a bridge call that only the wait can serve.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WorkerActive(entry(0)->worker));
+    state.appClosing.store(1);
+    EndAllJobs();
+    EXPECT_FALSE(WorkerActive(entry(0)->worker));
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+TEST_F(ShutdownTest, EntriesLoadedUnfinishedBecomeCancelledAndLoseTheirOutput) {
+    const std::string leftover = sandbox.write("Download/old.mp3", "partial");
+    const EntryStatus statuses[] = {StatusStarting, StatusNotFound, StatusConverting, StatusOk, StatusConversionError};
+    for (EntryStatus status : statuses) {
+        OwnedVideoEntry e(NewVideoEntry("http://www.youtube.com/watch?v=x"));
+        e->status.store(status);
+        if (status == StatusConverting) SetEntryOutputPath(e.get(), leftover.c_str());
+        ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, e.get()), 1);
+        e.release();
+    }
+    state.appClosing.store(1);
+    EndAllJobs();
+    const EntryStatus expected[] = {StatusCancelled, StatusCancelled, StatusCancelled, StatusOk, StatusConversionError};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(entry(i)->status.load(), expected[i]) << "row " << i;
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+TEST_F(ShutdownTest, CallbacksLeaveWindowAndEntryAloneOnceClosing) {
+    OwnedVideoEntry e(NewVideoEntry("http://www.youtube.com/watch?v=x"));
+    ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, e.get()), 1);
+    VideoEntry* added = e.release();
+    state.appClosing.store(1);
+    const int redraws = view.updates;
+    RefreshEntryRow(added);
+    OnJobDone(&added->worker);
+    ProgressInfo info{};
+    info.phase = PhaseReceiving;
+    info.bytesDone = 5000;
+    info.totalBytes = 10000;
+    info.context = added;
+    added->cancel.store(1);
+    EXPECT_EQ(DownloadProgress(&info), 0);
+    EXPECT_EQ(view.updates, redraws);
+    EXPECT_TRUE(busy.empty());
+    EXPECT_EQ(commandUpdates, 0);
+    EXPECT_EQ(added->bytesDone.load(), 0);
+    EXPECT_EQ(added->progressKind.load(), ProgressNone);
+    EXPECT_EQ(info.cancel, 0);
+}
+
+} // namespace
