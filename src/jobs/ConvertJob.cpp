@@ -66,7 +66,8 @@ void BuildLocalFilesFilter(char* buffer) {
     for (const FilterPair& pair : LocalFilesFilterPairs) {
         // Each pair goes at the current end, bounded by the room that is left.
         const int used = static_cast<int>(std::strlen(buffer));
-        BuildFilterPair(buffer + used, LocalFilesFilterCapacity - used, pair.description, pair.extensions);
+        BuildFilterPair(buffer + used, LocalFilesFilterCapacity - used, pair.description,
+                        pair.extensions);
     }
 }
 
@@ -104,9 +105,9 @@ int RunConvertJob(VideoEntry* entry) {
     }
     // Shutting down: the entry is cancelled and its output deleted anyway.
     if (app.closing()) return 1;
-    const int code = chosen == OutputNameChosen
-                         ? RunEncoder(app.encoderPath, entry->source, output, entry->preset, &entry->encoderPid)
-                         : EncoderNoOutput;
+    const int code = chosen == OutputNameChosen ? RunEncoder(app.encoderPath, entry->source, output,
+                                                             entry->preset, &entry->encoderPid)
+                                                : EncoderNoOutput;
     entry->status.store(code == EncoderSuccess ? StatusOk : StatusConversionError);
     UiBridgeCall(&RefreshEntryRow, entry);
     return 1;

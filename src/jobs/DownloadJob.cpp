@@ -25,7 +25,8 @@ EntryStatus TransferFailure(int result) {
 }
 
 int Fetch(VideoEntry* entry, const char* url, const TempFile& destination) {
-    return HttpGetToFile(url, destination.path(), AgentText, &DownloadProgress, entry, &entry->cancel);
+    return HttpGetToFile(url, destination.path(), AgentText, &DownloadProgress, entry,
+                         &entry->cancel);
 }
 
 // Output name under the list lock, so that two jobs converting at once never pick the same
@@ -33,7 +34,8 @@ int Fetch(VideoEntry* entry, const char* url, const TempFile& destination) {
 bool ChooseOutputPath(VideoEntry* entry, const char* folder, const char* stem, char* output) {
     AppState& app = App();
     auto guard = app.listLock.acquire();
-    const int chosen = MakeUniqueOutputName(output, folder, stem, entry->preset, app.entryList.get());
+    const int chosen =
+        MakeUniqueOutputName(output, folder, stem, entry->preset, app.entryList.get());
     SetEntryOutputPath(entry, output);
     return chosen == OutputNameChosen;
 }
@@ -45,11 +47,12 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     if (result != HttpComplete) return TransferFailure(result);
 
     // Working memory of the run: released when it returns.
-    OwnedString title(static_cast<char*>(CheckedAlloc(WatchTitleSize)));
-    OwnedString streamAddress(static_cast<char*>(CheckedAlloc(StreamAddressSize)));
+    OwnedString title(static_cast<char*>(CheckedAlloc(TitleBufferSize)));
+    OwnedString streamAddress(static_cast<char*>(CheckedAlloc(StreamAddressBufferSize)));
     OwnedString output(static_cast<char*>(CheckedAlloc(OutputPathBufferSize)));
     title.get()[0] = streamAddress.get()[0] = output.get()[0] = '\0';
-    if (!ParseWatchPage(pageFile.path(), title.get(), streamAddress.get())) return StatusCancelledNotFound;
+    if (!ParseWatchPage(pageFile.path(), title.get(), streamAddress.get()))
+        return StatusCancelledNotFound;
     SetEntryTitle(entry, title.get());
     entry->status.store(StatusDownloading);
 
@@ -58,7 +61,8 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
 
     entry->status.store(StatusConverting);
     UiBridgeCall(&RefreshEntryRow, entry);
-    if (!ChooseOutputPath(entry, folders.destFolder, title.get(), output.get())) return StatusConversionError;
+    if (!ChooseOutputPath(entry, folders.destFolder, title.get(), output.get()))
+        return StatusConversionError;
     // Shutting down: the entry is cancelled and its output deleted anyway.
     if (App().closing()) return StatusConverting;
     const int code = RunEncoder(App().encoderPath, streamFile.path(), output.get(), entry->preset,
@@ -123,7 +127,8 @@ bool StopDownload(int row) {
 
 bool ResumeDownload(int row) {
     VideoEntry* entry = EntryAtRow(row);
-    if (entry == nullptr || entry->status.load() < StatusCancelled || entry->sourceKind != SourceWatchPage)
+    if (entry == nullptr || entry->status.load() < StatusCancelled ||
+        entry->sourceKind != SourceWatchPage)
         return false;
     // The status becomes final a few steps before the worker ends; a new run waits for that.
     if (WorkerActive(entry->worker)) return false;
@@ -133,6 +138,10 @@ bool ResumeDownload(int row) {
     return true;
 }
 
-void Stop1Click() { StopDownload(FocusedRow()); }
+void Stop1Click() {
+    StopDownload(FocusedRow());
+}
 
-void Resume1Click() { ResumeDownload(FocusedRow()); }
+void Resume1Click() {
+    ResumeDownload(FocusedRow());
+}

@@ -4,10 +4,6 @@
 
 #include "jobs/VideoEntry.h"
 
-// Room of the run's buffers for what the watch page yields.
-inline constexpr int WatchTitleSize = 260;
-inline constexpr int StreamAddressSize = 2002;
-
 // UI thread: checks the address, appends a watch-page entry with the current preset and starts
 // its worker. 1 when started; 0 when refused ("Invalid url entered!") or not appended.
 int AddWatchEntry(const char* address);

@@ -24,9 +24,13 @@ VideoEntry* StartRun(WorkerThread* worker) {
 
 } // namespace
 
-int DownloadThreadEntry(WorkerThread* worker) { return RunDownloadJob(StartRun(worker)); }
+int DownloadThreadEntry(WorkerThread* worker) {
+    return RunDownloadJob(StartRun(worker));
+}
 
-int ConvertThreadEntry(WorkerThread* worker) { return RunConvertJob(StartRun(worker)); }
+int ConvertThreadEntry(WorkerThread* worker) {
+    return RunConvertJob(StartRun(worker));
+}
 
 void OnJobDone(WorkerThread*) {
     AppState& app = App();

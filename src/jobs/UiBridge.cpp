@@ -4,24 +4,91 @@
 #include <QEvent>
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-// One call waiting for the UI thread. It lives on the caller's stack for as long as the caller
-// waits; the UI thread touches it last under `lock`, so the caller may leave as soon as it
-// sees `done` under that lock.
+using Clock = std::chrono::steady_clock;
+
+// A worker that is downloading calls again a few microseconds after its last call returned, and
+// the UI thread answers within microseconds once it is awake. Both sides therefore wait briefly
+// by spinning before they sleep: that saves two thread wake-ups per call, which would cost more
+// than the call itself.
+constexpr auto CallerSpin = std::chrono::microseconds(20);
+constexpr auto UiLinger = std::chrono::microseconds(20);
+// Longest stretch the UI thread serves calls before it lets its event loop run again.
+constexpr auto UiSessionMax = std::chrono::milliseconds(2);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// What a sleeping caller waits on. Slots are never freed: the UI thread may still signal a slot
+// after its caller has left, which then only wakes the slot's next owner for nothing.
+struct WakeSlot {
+    std::atomic<std::uint32_t> signal{0};
+    WakeSlot* nextFree = nullptr;
+};
+
+struct SlotPool {
+    std::mutex mutex;
+    WakeSlot* free = nullptr;
+};
+
+SlotPool& Pool() {
+    static SlotPool* const pool = new SlotPool;
+    return *pool;
+}
+
+class SlotLease {
+public:
+    SlotLease() {
+        SlotPool& pool = Pool();
+        std::lock_guard guard(pool.mutex);
+        if (pool.free != nullptr) {
+            slot_ = pool.free;
+            pool.free = slot_->nextFree;
+        } else {
+            slot_ = new WakeSlot;
+        }
+    }
+    ~SlotLease() {
+        SlotPool& pool = Pool();
+        std::lock_guard guard(pool.mutex);
+        slot_->nextFree = pool.free;
+        pool.free = slot_;
+    }
+    SlotLease(const SlotLease&) = delete;
+    SlotLease& operator=(const SlotLease&) = delete;
+    WakeSlot* slot() const { return slot_; }
+
+private:
+    WakeSlot* slot_;
+};
+
+WakeSlot* ThreadSlot() {
+    thread_local SlotLease lease;
+    return lease.slot();
+}
+
+// One call waiting for the UI thread, on its caller's stack. The UI thread's last touch of it
+// is the store to `done`; the caller may leave as soon as it sees that.
 struct PendingCall {
     BridgeThunk thunk = nullptr;
     BridgeErasedCallback callback = nullptr;
     void* argument = nullptr;
     PendingCall* next = nullptr;
-    std::mutex lock;
-    std::condition_variable wake;
-    bool done = false;
+    WakeSlot* slot = nullptr;
+    std::atomic<std::uint32_t> done{0};
 };
 
 class BridgeObject : public QObject {
@@ -32,19 +99,20 @@ public:
     }
 
 protected:
-    bool event(QEvent* event) override {
-        if (event->type() != DrainEvent()) return QObject::event(event);
-        UiBridgeServe();
-        return true;
-    }
+    bool event(QEvent* event) override;
 };
 
 struct BridgeState {
     std::mutex mutex;
     PendingCall* head = nullptr;
     PendingCall* tail = nullptr;
+    // Set with every queued call, so that a lingering UI thread sees it without the mutex.
+    std::atomic<bool> pendingHint{false};
     bool open = false;
+    // A drain event is queued in the event loop.
     bool drainPosted = false;
+    // The UI thread lingers for calls and will take a new one without an event.
+    bool lingering = false;
     bool uiWaiting = false;
     std::condition_variable uiWake;
     BridgeObject* object = nullptr;
@@ -57,11 +125,18 @@ BridgeState& State() {
     return *state;
 }
 
+// Under state.mutex.
+void PostDrain(BridgeState& state) {
+    if (state.drainPosted || state.object == nullptr) return;
+    state.drainPosted = true;
+    QCoreApplication::postEvent(state.object, new QEvent(BridgeObject::DrainEvent()));
+}
+
 PendingCall* TakeAll(BridgeState& state) {
     std::lock_guard guard(state.mutex);
     PendingCall* list = state.head;
     state.head = state.tail = nullptr;
-    state.drainPosted = false;
+    state.pendingHint.store(false, std::memory_order_relaxed);
     return list;
 }
 
@@ -70,16 +145,54 @@ int Finish(PendingCall* list, bool run) {
     int count = 0;
     while (list != nullptr) {
         PendingCall* next = list->next;
+        WakeSlot* slot = list->slot;
         if (run) list->thunk(list->callback, list->argument);
-        {
-            std::lock_guard guard(list->lock);
-            list->done = true;
-            list->wake.notify_one();
-        }
+        list->done.store(1, std::memory_order_release);
+        slot->signal.fetch_add(1, std::memory_order_release);
+        slot->signal.notify_one();
         list = next;
         ++count;
     }
     return count;
+}
+
+// The UI thread serves calls as long as they keep coming, up to UiSessionMax at a stretch.
+void ServeSession(BridgeState& state) {
+    const auto start = Clock::now();
+    for (;;) {
+        Finish(TakeAll(state), true);
+        {
+            std::lock_guard guard(state.mutex);
+            if (!state.open) return;
+            if (state.head == nullptr) state.lingering = true;
+        }
+        const auto lingerEnd = Clock::now() + UiLinger;
+        while (!state.pendingHint.load(std::memory_order_acquire) && Clock::now() < lingerEnd)
+            CpuRelax();
+        std::lock_guard guard(state.mutex);
+        state.lingering = false;
+        if (state.head == nullptr) return;
+        if (Clock::now() - start >= UiSessionMax) {
+            // Timers and painting get their turn; the event brings the rest.
+            PostDrain(state);
+            return;
+        }
+    }
+}
+
+bool BridgeObject::event(QEvent* event) {
+    BridgeState& state = State();
+    bool drain = false;
+    {
+        // A drain event is made on a worker while it holds the mutex; taking the mutex before
+        // reading the event orders the two (Qt's own locking is invisible to thread checkers).
+        std::lock_guard guard(state.mutex);
+        drain = event->type() == DrainEvent();
+        if (drain) state.drainPosted = false;
+    }
+    if (!drain) return QObject::event(event);
+    ServeSession(state);
+    return true;
 }
 
 } // namespace
@@ -94,10 +207,10 @@ void UiBridgeCreate() {
         state.object = object;
         state.uiThread = std::this_thread::get_id();
         state.open = true;
-        // Calls made before this bridge existed would otherwise wait for a drain never posted.
-        state.drainPosted = state.head != nullptr;
-        if (state.drainPosted)
-            QCoreApplication::postEvent(object, new QEvent(BridgeObject::DrainEvent()));
+        state.drainPosted = false;
+        state.lingering = false;
+        // Calls queued for an earlier bridge would otherwise wait for a drain never posted.
+        if (state.head != nullptr) PostDrain(state);
     }
     delete old;
 }
@@ -110,6 +223,7 @@ void UiBridgeClose() {
         state.open = false;
         list = state.head;
         state.head = state.tail = nullptr;
+        state.pendingHint.store(false, std::memory_order_relaxed);
     }
     Finish(list, false);
 }
@@ -150,31 +264,40 @@ void UiBridgeCallErased(BridgeThunk thunk, BridgeErasedCallback callback, void* 
     call.thunk = thunk;
     call.callback = callback;
     call.argument = argument;
-    bool queued = false;
+    call.slot = ThreadSlot();
     {
         std::lock_guard guard(state.mutex);
         if (!state.open) return;
-        queued = state.uiThread != std::this_thread::get_id();
-        if (queued) {
-            // Thread hop: the worker queues its call for the UI thread and sleeps until the UI
+        if (state.uiThread == std::this_thread::get_id()) {
+            // On the UI thread itself: run below, directly.
+            call.slot = nullptr;
+        } else {
+            // Thread hop: the worker queues its call for the UI thread and waits until the UI
             // thread has run it. This is the only place where the threads meet.
             if (state.tail != nullptr)
                 state.tail->next = &call;
             else
                 state.head = &call;
             state.tail = &call;
-            if (!state.drainPosted) {
-                state.drainPosted = true;
-                QCoreApplication::postEvent(state.object, new QEvent(BridgeObject::DrainEvent()));
-            }
+            state.pendingHint.store(true, std::memory_order_release);
+            if (!state.lingering) PostDrain(state);
             if (state.uiWaiting) state.uiWake.notify_one();
         }
     }
-    if (!queued) {
-        // On the UI thread itself: a queued call to one's own thread would wait for itself.
+    if (call.slot == nullptr) {
+        // A queued call to one's own thread would wait for itself.
         thunk(callback, argument);
         return;
     }
-    std::unique_lock guard(call.lock);
-    call.wake.wait(guard, [&] { return call.done; });
+    WakeSlot* slot = call.slot;
+    const auto spinEnd = Clock::now() + CallerSpin;
+    while (Clock::now() < spinEnd) {
+        if (call.done.load(std::memory_order_acquire) != 0) return;
+        CpuRelax();
+    }
+    for (;;) {
+        const std::uint32_t seen = slot->signal.load(std::memory_order_acquire);
+        if (call.done.load(std::memory_order_acquire) != 0) return;
+        slot->signal.wait(seen, std::memory_order_acquire);
+    }
 }

@@ -25,7 +25,8 @@ TEST(BuildFilterPairTest, WritesOnePairWithLowerAndUpperCasePatterns) {
         SCOPED_TRACE(row.description);
         char buffer[LocalFilesFilterSize];
         std::memset(buffer, 'x', sizeof buffer);
-        EXPECT_EQ(BuildFilterPair(buffer, LocalFilesFilterCapacity, row.description, row.extensions), 1);
+        EXPECT_EQ(
+            BuildFilterPair(buffer, LocalFilesFilterCapacity, row.description, row.extensions), 1);
         EXPECT_STREQ(buffer, row.expected);
     }
 }
@@ -43,7 +44,8 @@ TEST(BuildFilterPairTest, TheLocalFilesFilterIsTheFivePairs) {
     char buffer[LocalFilesFilterSize];
     BuildLocalFilesFilter(buffer);
     const std::string expected =
-        "Video Files (*.avi;*.wmv;*.flv;*.mpg;*.mpeg;*.vob;*.asf)|*.AVI;*.WMV;*.FLV;*.MPG;*.MPEG;*.VOB;*.ASF|"
+        "Video Files "
+        "(*.avi;*.wmv;*.flv;*.mpg;*.mpeg;*.vob;*.asf)|*.AVI;*.WMV;*.FLV;*.MPG;*.MPEG;*.VOB;*.ASF|"
         "Windows Media Files (*.asf;*.wma;*.wmv)|*.ASF;*.WMA;*.WMV|"
         "DVD Files (*.vob)|*.VOB|"
         "Audio Files (*.wav;*.wma;*.mpa;*.mp2;*.mp3)|*.WAV;*.WMA;*.MPA;*.MP2;*.MP3|"
@@ -57,26 +59,35 @@ protected:
     // A short real media file made by the encoder itself.
     std::string MakeMedia(const std::string& name, bool video) {
         const std::string path = sandbox.path(name);
-        std::vector<std::string> arguments = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                              "sine=frequency=440:duration=1"};
+        std::vector<std::string> arguments = {
+            "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
         if (video) {
-            for (const char* argument : {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1"})
+            for (const char* argument :
+                 {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1"})
                 arguments.emplace_back(argument);
+        }
+        // The container follows the name; a name without extension gets WAV.
+        if (std::filesystem::path(name).extension().empty()) {
+            arguments.emplace_back("-f");
+            arguments.emplace_back("wav");
         }
         arguments.push_back(path);
         int exitCode = -1;
-        if (!RunHiddenAndWait(arguments, &exitCode) || exitCode != 0) ADD_FAILURE() << "cannot make " << path;
+        if (!RunHiddenAndWait(arguments, &exitCode) || exitCode != 0)
+            ADD_FAILURE() << "cannot make " << path;
         return path;
     }
 };
 
 TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
-    const std::vector<std::string> sources = {MakeMedia("first clip.avi", true), MakeMedia("second.wav", false),
-                                              MakeMedia("third.flv", true), sandbox.path("missing.avi")};
+    const std::vector<std::string> sources = {
+        MakeMedia("first clip.avi", true), MakeMedia("second.wav", false),
+        MakeMedia("third.flv", true), sandbox.path("missing.avi")};
     int mostConvertingAtOnce = 0;
     view.onUpdate = [&](int, VideoEntry*) {
         int converting = 0;
-        for (int i = 0; i < entryCount(); ++i) converting += entry(i)->status.load() == StatusConverting ? 1 : 0;
+        for (int i = 0; i < entryCount(); ++i)
+            converting += entry(i)->status.load() == StatusConverting ? 1 : 0;
         mostConvertingAtOnce = std::max(mostConvertingAtOnce, converting);
     };
     for (const std::string& source : sources) ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
@@ -97,8 +108,10 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
         EXPECT_EQ(shown.front(), "Starting");
         // A local file never shows a transfer.
         EXPECT_EQ(std::find_if(shown.begin(), shown.end(),
-                               [](const std::string& text) { return text.rfind("Get Video Info", 0) == 0 ||
-                                                                    text.rfind("Downloading", 0) == 0; }),
+                               [](const std::string& text) {
+                                   return text.rfind("Get Video Info", 0) == 0 ||
+                                          text.rfind("Downloading", 0) == 0;
+                               }),
                   shown.end());
     }
     for (int i = 0; i < 3; ++i) {

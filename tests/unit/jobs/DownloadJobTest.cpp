@@ -41,12 +41,22 @@ int ClosedPort() {
     return ntohs(address.sin_port);
 }
 
-const char GetInfoWithCounts[] = "Get Video Info  [0-9]+ (B|KB)";
+const char GetInfoWithCounts[] = "Get Video Info  [0-9]+ (B|KB)( - [0-9]+%)?";
 const char DownloadingWithPercent[] = "Downloading  [0-9]+ (B|KB) - [0-9]+%";
 
 class DownloadJobTest : public JobsTest {
 protected:
     DownloadJobTest() : proxy_(site.proxy()) {}
+
+    // The requests for watch pages and streams that reached the site.
+    std::size_t SiteRequests() const {
+        const auto lines = site.requests();
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find("/watch?") != std::string::npos ||
+                       line.find("/get_video.php?") != std::string::npos;
+            }));
+    }
 
     FakeSite site;
 
@@ -55,7 +65,7 @@ private:
 };
 
 TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
     ASSERT_EQ(entryCount(), 1);
     EXPECT_EQ(entry(0)->sourceKind, SourceWatchPage);
     EXPECT_EQ(entry(0)->preset, state.settings.preset);
@@ -75,10 +85,10 @@ TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
     EXPECT_EQ(shown.back(), "OK");
 
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
-    EXPECT_EQ(Title(entry(0)), FakeSite::pageTitle("clip-1"));
+    EXPECT_EQ(Title(entry(0)), FakeSite::pageTitle("clip-one"));
     const std::string output = OutputPath(entry(0));
     EXPECT_EQ(std::filesystem::path(output).parent_path(), destFolder());
-    EXPECT_EQ(std::filesystem::path(output).filename(), FakeSite::pageTitle("clip-1") + ".mp3");
+    EXPECT_EQ(std::filesystem::path(output).filename(), FakeSite::pageTitle("clip-one") + ".mp3");
     EXPECT_TRUE(IsMediaFile(output));
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 
@@ -119,7 +129,7 @@ TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
 
 TEST_F(DownloadJobTest, NoServerEndsCancelledNotFound) {
     ScopedProxy nowhere("http://127.0.0.1:" + std::to_string(ClosedPort()));
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
     EXPECT_EQ(view.shown[0].back(), "Cancelled (not found)");
@@ -128,11 +138,11 @@ TEST_F(DownloadJobTest, NoServerEndsCancelledNotFound) {
 
 TEST_F(DownloadJobTest, UnusableTemporaryFolderEndsCancelledNotFoundWithoutRequests) {
     StrCopyN(state.settings.tempFolder, sandbox.path("missing/folder").c_str(), PathBufferSize);
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
     EXPECT_EQ(view.shown[0].back(), "Cancelled (not found)");
-    EXPECT_TRUE(site.requests().empty());
+    EXPECT_EQ(SiteRequests(), 0u);
 }
 
 TEST_F(DownloadJobTest, InvalidAddressIsRefusedWithAMessage) {
@@ -172,8 +182,10 @@ TEST_F(DownloadJobTest, StopDuringTheStreamTransferEndsCancelled) {
 TEST_F(DownloadJobTest, StopAgainstAStalledServerEndsCancelled) {
     ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-1").c_str()), 1);
     // The headers came, then nothing: no report will come that could hand the Stop over.
-    ASSERT_TRUE(WaitServing([&] { return entry(0)->status.load() == StatusDownloading &&
-                                         entry(0)->progressKind.load() == ProgressCounts; }));
+    ASSERT_TRUE(WaitServing([&] {
+        return entry(0)->status.load() == StatusDownloading &&
+               entry(0)->progressKind.load() == ProgressCounts;
+    }));
     EXPECT_TRUE(StopDownload(0));
     ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
@@ -187,7 +199,7 @@ TEST_F(DownloadJobTest, StopWhileConvertingHasNoEffect) {
     view.onUpdate = [&](int row, VideoEntry* e) {
         if (!stopped && e->status.load() == StatusConverting) stopped = StopDownload(row);
     };
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_TRUE(stopped);
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
@@ -208,11 +220,12 @@ TEST_F(DownloadJobTest, ResumeRunsAgainFromStartingAndTakesTheNextFreeName) {
     // The first run reaches conversion, but the encoder fails: the name stays held.
     const std::string realEncoder = state.encoderPath;
     StrCopyN(state.encoderPath, "false", sizeof state.encoderPath);
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-5").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-five").c_str()), 1);
     ASSERT_TRUE(WaitUntilIdle(0));
     ASSERT_EQ(entry(0)->status.load(), StatusConversionError);
     const std::string firstOutput = OutputPath(entry(0));
-    EXPECT_EQ(std::filesystem::path(firstOutput).filename(), FakeSite::pageTitle("clip-5") + ".mp3");
+    EXPECT_EQ(std::filesystem::path(firstOutput).filename(),
+              FakeSite::pageTitle("clip-five") + ".mp3");
     EXPECT_FALSE(std::filesystem::exists(firstOutput));
 
     StrCopyN(state.encoderPath, realEncoder.c_str(), sizeof state.encoderPath);
@@ -226,7 +239,8 @@ TEST_F(DownloadJobTest, ResumeRunsAgainFromStartingAndTakesTheNextFreeName) {
     EXPECT_TRUE(AnyMatches(view.shown[0], DownloadingWithPercent));
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     const std::string secondOutput = OutputPath(entry(0));
-    EXPECT_EQ(std::filesystem::path(secondOutput).filename(), FakeSite::pageTitle("clip-5") + "(1).mp3");
+    EXPECT_EQ(std::filesystem::path(secondOutput).filename(),
+              FakeSite::pageTitle("clip-five") + "(1).mp3");
     EXPECT_TRUE(IsMediaFile(secondOutput));
 }
 
@@ -261,18 +275,18 @@ TEST_F(DownloadJobTest, ResumeIsRefusedWhileTheWorkerStillRuns) {
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_TRUE(refusedInsideOnDone);
     ASSERT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
-    EXPECT_EQ(site.requests().size(), 1u);
+    EXPECT_EQ(SiteRequests(), 1u);
 
     // A second Resume given before the first one's run has got anywhere starts nothing more.
     EXPECT_TRUE(ResumeDownload(0));
     EXPECT_FALSE(ResumeDownload(0));
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
-    EXPECT_EQ(site.requests().size(), 2u);
+    EXPECT_EQ(SiteRequests(), 2u);
 }
 
 TEST_F(DownloadJobTest, ResumeIgnoresOkRunningAndLocalEntries) {
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-3").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-three").c_str()), 1);
     EXPECT_FALSE(ResumeDownload(0)); // running
     ASSERT_TRUE(WaitUntilIdle(0));
     ASSERT_EQ(entry(0)->status.load(), StatusOk);
@@ -289,7 +303,7 @@ TEST_F(DownloadJobTest, ResumeIgnoresOkRunningAndLocalEntries) {
 }
 
 TEST_F(DownloadJobTest, SameAddressTwiceGivesTwoOutputs) {
-    const std::string address = FakeSite::watchUrl("clip2-9");
+    const std::string address = FakeSite::watchUrl("clip2-nine");
     ASSERT_EQ(AddWatchEntry(address.c_str()), 1);
     ASSERT_EQ(AddWatchEntry(address.c_str()), 1);
     ASSERT_TRUE(WaitUntilAllIdle());
@@ -302,7 +316,7 @@ TEST_F(DownloadJobTest, SameAddressTwiceGivesTwoOutputs) {
         names.push_back(std::filesystem::path(OutputPath(entry(row))).filename().string());
     }
     std::sort(names.begin(), names.end());
-    const std::string title = FakeSite::pageTitle("clip2-9");
+    const std::string title = FakeSite::pageTitle("clip2-nine");
     EXPECT_EQ(names, (std::vector<std::string>{title + "(1).mp3", title + ".mp3"}));
 }
 
@@ -313,7 +327,8 @@ TEST_F(DownloadJobTest, TenEntriesRunTenWorkersAtOnce) {
     // Each worker sits in its own stalled stream transfer, so all ten run at the same time.
     ASSERT_TRUE(WaitServing([&] {
         for (int i = 0; i < count; ++i)
-            if (entry(i)->status.load() != StatusDownloading || entry(i)->progressKind.load() != ProgressCounts)
+            if (entry(i)->status.load() != StatusDownloading ||
+                entry(i)->progressKind.load() != ProgressCounts)
                 return false;
         return true;
     }));
@@ -323,7 +338,8 @@ TEST_F(DownloadJobTest, TenEntriesRunTenWorkersAtOnce) {
     EXPECT_EQ(CountActiveEntries(state.entryList.get()), count);
     for (int i = 0; i < count; ++i) EXPECT_TRUE(StopDownload(i));
     ASSERT_TRUE(WaitUntilAllIdle(std::chrono::seconds(15)));
-    for (int i = 0; i < count; ++i) EXPECT_EQ(entry(i)->status.load(), StatusCancelled) << "row " << i;
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(entry(i)->status.load(), StatusCancelled) << "row " << i;
     EXPECT_FALSE(busy.back());
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }

@@ -87,10 +87,11 @@ protected:
             ++commandUpdates;
             if (onCommandUpdate) onCommandUpdate();
         };
-        previousBackend_ = SetMessageBoxBackend([this](int flags, const std::string& caption, const std::string& text) {
-            messages.push_back({flags, caption, text});
-            return static_cast<int>(IdOk);
-        });
+        previousBackend_ = SetMessageBoxBackend(
+            [this](int flags, const std::string& caption, const std::string& text) {
+                messages.push_back({flags, caption, text});
+                return static_cast<int>(IdOk);
+            });
         scope_.emplace(state);
     }
 

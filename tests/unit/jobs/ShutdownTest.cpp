@@ -48,8 +48,8 @@ TEST_F(ShutdownTest, EndsTransfersAndEncodersAndCancelsUnfinishedEntries) {
     ASSERT_EQ(AddLocalEntry(endless.c_str()), 1);
     ASSERT_TRUE(WaitServing([&] {
         return entry(0)->status.load() == StatusDownloading && entry(0)->bytesDone.load() > 0 &&
-               entry(1)->status.load() == StatusDownloading && entry(1)->progressKind.load() == ProgressCounts &&
-               entry(3)->encoderPid.load() > 0;
+               entry(1)->status.load() == StatusDownloading &&
+               entry(1)->progressKind.load() == ProgressCounts && entry(3)->encoderPid.load() > 0;
     }));
     const std::string converting = OutputPath(entry(3));
     ASSERT_FALSE(converting.empty());
@@ -60,7 +60,8 @@ TEST_F(ShutdownTest, EndsTransfersAndEncodersAndCancelsUnfinishedEntries) {
     EndAllJobs();
     feeder.join();
 
-    for (int i = 0; i < entryCount(); ++i) EXPECT_FALSE(WorkerActive(entry(i)->worker)) << "row " << i;
+    for (int i = 0; i < entryCount(); ++i)
+        EXPECT_FALSE(WorkerActive(entry(i)->worker)) << "row " << i;
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
     EXPECT_EQ(entry(1)->status.load(), StatusCancelled);
     EXPECT_EQ(entry(2)->status.load(), StatusCancelledNotFound); // finished before: untouched
@@ -86,7 +87,8 @@ TEST_F(ShutdownTest, ServesAWorkerThatWaitsInABridgeCall) {
 
 TEST_F(ShutdownTest, EntriesLoadedUnfinishedBecomeCancelledAndLoseTheirOutput) {
     const std::string leftover = sandbox.write("Download/old.mp3", "partial");
-    const EntryStatus statuses[] = {StatusStarting, StatusNotFound, StatusConverting, StatusOk, StatusConversionError};
+    const EntryStatus statuses[] = {StatusStarting, StatusNotFound, StatusConverting, StatusOk,
+                                    StatusConversionError};
     for (EntryStatus status : statuses) {
         OwnedVideoEntry e(NewVideoEntry("http://www.youtube.com/watch?v=x"));
         e->status.store(status);
@@ -96,7 +98,8 @@ TEST_F(ShutdownTest, EntriesLoadedUnfinishedBecomeCancelledAndLoseTheirOutput) {
     }
     state.appClosing.store(1);
     EndAllJobs();
-    const EntryStatus expected[] = {StatusCancelled, StatusCancelled, StatusCancelled, StatusOk, StatusConversionError};
+    const EntryStatus expected[] = {StatusCancelled, StatusCancelled, StatusCancelled, StatusOk,
+                                    StatusConversionError};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(entry(i)->status.load(), expected[i]) << "row " << i;
     EXPECT_FALSE(std::filesystem::exists(leftover));
 }

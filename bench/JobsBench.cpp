@@ -1,0 +1,366 @@
+// The download job against the curl command-line tool, from the same loopback server to the same
+// disk, measured in one run: the job makes its synchronous bridge call for every 10,240-byte chunk
+// and a real Qt event loop serves it. Then four jobs at once with a 10 ms timer on the UI thread,
+// and the time shutdown takes with transfers running.
+//
+// JobsBench [MiB]   (default 512)
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "convert/Encoder.h"
+#include "jobs/AppState.h"
+#include "jobs/DownloadJob.h"
+#include "jobs/EntryListView.h"
+#include "jobs/Shutdown.h"
+#include "jobs/UiBridge.h"
+#include "site/Http.h"
+#include "support/FixedTexts.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// A loopback HTTP server that answers proxy-style requests for the site's watch pages and
+// streams: the key "bench..." streams `streamBytes` bytes, "stall..." sends headers and waits.
+class BenchServer {
+public:
+    explicit BenchServer(std::int64_t streamBytes) : streamBytes_(streamBytes), block_(1 << 20) {
+        for (std::size_t i = 0; i < block_.size(); ++i) block_[i] = static_cast<char>(i % 251);
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listen_, 64) != 0) {
+            std::perror("bench server");
+            std::exit(1);
+        }
+        socklen_t length = sizeof address;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+    ~BenchServer() {
+        stopping_ = true;
+        ::shutdown(listen_, SHUT_RDWR);
+        acceptor_.join();
+        ::close(listen_);
+        std::lock_guard guard(mutex_);
+        for (auto& connection : connections_) connection.join();
+    }
+
+    std::string proxy() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    void acceptLoop() {
+        while (!stopping_) {
+            const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (stopping_) return;
+                continue;
+            }
+            std::lock_guard guard(mutex_);
+            connections_.emplace_back([this, fd] {
+                serve(fd);
+                ::close(fd);
+            });
+        }
+    }
+
+    static bool SendAll(int fd, const char* data, std::size_t length) {
+        while (length > 0) {
+            const ssize_t sent = ::send(fd, data, length, MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            data += sent;
+            length -= static_cast<std::size_t>(sent);
+        }
+        return true;
+    }
+
+    void serve(int fd) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::string line = request.substr(0, request.find("\r\n"));
+        const std::size_t keyAt =
+            line.find("v=") != std::string::npos ? line.find("v=") + 2 : line.find("video_id=") + 9;
+        const std::string key = line.substr(keyAt, line.find_first_of("& ", keyAt) - keyAt);
+        if (line.find("/watch?") != std::string::npos) {
+            const std::string page =
+                "<html>\n<head>\n<meta name=\"title\" content=\"Bench Clip\">\n<title>YouTube - "
+                "Bench Clip</title>\n"
+                "</head>\n<body>\n<script type=\"text/javascript\">\nvar fo = new "
+                "SWFObject(\"/player2.swf?video_id=" +
+                key + "&l=3&t=tk" + key +
+                "&fs=1\", \"movie_player\", \"450\", \"370\", 7);\n</script>\n</body>\n</html>\n";
+            const std::string head =
+                "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n";
+            SendAll(fd, head.data(), head.size()) && SendAll(fd, page.data(), page.size());
+            return;
+        }
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: video/x-flv\r\nContent-Length: " +
+            std::to_string(streamBytes_) + "\r\nConnection: close\r\n\r\n";
+        if (!SendAll(fd, head.data(), head.size())) return;
+        if (key.rfind("stall", 0) == 0) {
+            // Silence until the client goes away.
+            pollfd wait{fd, POLLIN, 0};
+            while (!stopping_ && ::poll(&wait, 1, 100) == 0) {
+            }
+            return;
+        }
+        std::int64_t left = streamBytes_;
+        while (left > 0) {
+            const std::size_t take = static_cast<std::size_t>(
+                std::min<std::int64_t>(left, static_cast<std::int64_t>(block_.size())));
+            if (!SendAll(fd, block_.data(), take)) return;
+            left -= static_cast<std::int64_t>(take);
+        }
+    }
+
+    std::int64_t streamBytes_;
+    std::vector<char> block_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::vector<std::thread> connections_;
+};
+
+// Stands in for the list view: a redraw only notes that the row changed, as the real one does.
+class BenchView : public EntryListView {
+public:
+    void lvdClearAll() override {}
+    void lvdSetCount(int) override {}
+    void lvdRedraw(int) override {}
+    void lvdUpdate(int) override { ++updates; }
+    void lvdRemove(int) override {}
+    void lvdGoto(int row) override { focused = row; }
+    int lvdIndexFocused() override { return focused; }
+    void focusList() override {}
+    void setBusyCursor(bool) override {}
+    long updates = 0;
+    int focused = -1;
+};
+
+struct Folders {
+    std::filesystem::path root;
+    Folders() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vidferry-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::exit(1);
+        root = pattern;
+        std::filesystem::create_directories(root / "Download");
+        std::filesystem::create_directories(root / "Temp");
+    }
+    ~Folders() { std::filesystem::remove_all(root); }
+};
+
+// Runs the event loop until every entry's run has reached conversion (or ended), with a 10 ms
+// timer whose worst lateness is returned in milliseconds.
+double RunUntilConverting(AppState& state, int first, int count) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        for (int i = first; i < first + count; ++i)
+            if (EntryAt(state.entryList.get(), i)->status.load() < StatusConverting) return;
+        loop.quit();
+    });
+    check.start(1);
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    auto last = Clock::now();
+    double worst = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        worst =
+            std::max(worst, std::chrono::duration<double, std::milli>(now - last).count() - 10.0);
+        last = now;
+    });
+    tick.start(10);
+    loop.exec();
+    return worst;
+}
+
+void WaitWorkers(AppState& state) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        for (int i = 0; i < EntryCount(state.entryList.get()); ++i)
+            if (WorkerActive(EntryAt(state.entryList.get(), i)->worker)) return;
+        loop.quit();
+    });
+    check.start(1);
+    loop.exec();
+}
+
+double CurlSeconds(const std::string& proxy, const std::string& url,
+                   const std::filesystem::path& out) {
+    const auto start = Clock::now();
+    int exitCode = -1;
+    if (!RunHiddenAndWait({"curl", "-s", "-x", proxy, "-o", out.string(), url}, &exitCode) ||
+        exitCode != 0) {
+        std::fprintf(stderr, "curl failed (%d)\n", exitCode);
+        std::exit(1);
+    }
+    const double seconds = Seconds(Clock::now() - start);
+    std::filesystem::remove(out);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::int64_t mib = argc > 1 ? std::atoll(argv[1]) : 512;
+    const std::int64_t bytes = mib << 20;
+    QCoreApplication app(argc, argv);
+    BenchServer server(bytes);
+    ::setenv("http_proxy", server.proxy().c_str(), 1);
+    ::unsetenv("no_proxy");
+    Folders folders;
+
+    AppState state;
+    BenchView view;
+    SetDefaultSettings(&state.settings);
+    StrCopyN(state.settings.destFolder, (folders.root / "Download").c_str(), PathBufferSize);
+    StrCopyN(state.settings.tempFolder, (folders.root / "Temp").c_str(), PathBufferSize);
+    // The encoder is not what is measured: "true" ends at once (and the run ends without output).
+    StrCopyN(state.encoderPath, "true", sizeof state.encoderPath);
+    state.entryList.reset(CreateEntryList());
+    state.listLock.create();
+    state.view = &view;
+    AppStateScope scope(state);
+    UiBridgeCreate();
+
+    {
+        // The hop alone: one worker making calls that do nothing, served by the event loop.
+        constexpr int calls = 200000;
+        std::atomic<bool> done{false};
+        const auto start = Clock::now();
+        std::thread caller([&] {
+            for (int i = 0; i < calls; ++i)
+                UiBridgeCall(
+                    +[](void*) {}, static_cast<void*>(nullptr));
+            done = true;
+        });
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (done) loop.quit();
+        });
+        check.start(1);
+        loop.exec();
+        caller.join();
+        std::printf("bridge call round trip: %.2f us\n",
+                    Seconds(Clock::now() - start) * 1e6 / calls);
+    }
+
+    const std::string streamUrl =
+        std::string("http://") + SiteHost + "/get_video.php?video_id=bench&t=tkbench";
+    constexpr int rounds = 3;
+    double curlBest = 1e9;
+    double jobBest = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        curlBest = std::min(
+            curlBest, CurlSeconds(server.proxy(), streamUrl, folders.root / "Temp" / "curl.out"));
+        const long updatesBefore = view.updates;
+        const auto start = Clock::now();
+        AddWatchEntry(
+            (std::string("http://www.") + SiteHost + "/watch?v=bench" + std::to_string(round))
+                .c_str());
+        RunUntilConverting(state, EntryCount(state.entryList.get()) - 1, 1);
+        const double seconds = Seconds(Clock::now() - start);
+        WaitWorkers(state);
+        jobBest = std::min(jobBest, seconds);
+        std::printf(
+            "round %d: curl %.0f MB/s, job %.0f MB/s (%ld row redraws through the bridge)\n",
+            round + 1, static_cast<double>(bytes) / 1e6 / curlBest,
+            static_cast<double>(bytes) / 1e6 / seconds, view.updates - updatesBefore);
+    }
+    // The transfer alone, on a thread of its own, reporting to a callback that does nothing.
+    double transferBest = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string out = (folders.root / "Temp" / "plain.out").string();
+        const auto start = Clock::now();
+        std::thread transfer([&] {
+            HttpGetToFile(
+                streamUrl.c_str(), out.c_str(), AgentText, [](ProgressInfo*) { return 0; },
+                nullptr);
+        });
+        transfer.join();
+        transferBest = std::min(transferBest, Seconds(Clock::now() - start));
+        std::filesystem::remove(out);
+    }
+    std::printf("transfer alone, no bridge: %.0f MB/s\n",
+                static_cast<double>(bytes) / 1e6 / transferBest);
+    const double curlRate = static_cast<double>(bytes) / 1e6 / curlBest;
+    const double jobRate = static_cast<double>(bytes) / 1e6 / jobBest;
+    std::printf(
+        "single download of %lld MiB, best of %d: curl %.0f MB/s, job %.0f MB/s, ratio %.2f\n",
+        static_cast<long long>(mib), rounds, curlRate, jobRate, jobRate / curlRate);
+
+    const int first = EntryCount(state.entryList.get());
+    const auto start = Clock::now();
+    for (int i = 0; i < 4; ++i)
+        AddWatchEntry(
+            (std::string("http://www.") + SiteHost + "/watch?v=four" + std::to_string(i)).c_str());
+    const double worst = RunUntilConverting(state, first, 4);
+    const double fourSeconds = Seconds(Clock::now() - start);
+    WaitWorkers(state);
+    std::printf("four downloads at once: %.0f MB/s together; 10 ms UI timer worst lateness %.1f ms "
+                "(goal <= 50)\n",
+                4.0 * static_cast<double>(bytes) / 1e6 / fourSeconds, worst);
+
+    // Shutdown with two flowing transfers and two stalled ones.
+    const int before = EntryCount(state.entryList.get());
+    for (const char* key : {"bench-a", "bench-b", "stall-a", "stall-b"})
+        AddWatchEntry((std::string("http://www.") + SiteHost + "/watch?v=" + key).c_str());
+    {
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    state.appClosing.store(1);
+    const auto closeStart = Clock::now();
+    EndAllJobs();
+    const double closeMs = Seconds(Clock::now() - closeStart) * 1000.0;
+    int cancelled = 0;
+    for (int i = before; i < before + 4; ++i)
+        cancelled += EntryAt(state.entryList.get(), i)->status.load() == StatusCancelled ? 1 : 0;
+    std::printf(
+        "shutdown with 2 flowing and 2 stalled transfers: %.0f ms (%d of 4 entries cancelled)\n",
+        closeMs, cancelled);
+    UiBridgeClose();
+    return 0;
+}
