@@ -126,7 +126,8 @@ public:
         curl_easy_perform(h);
         handle_ = nullptr;
 
-        if (!headersDone_) return finish(info_.cancel != 0 ? HttpCancelled : HttpUrlFailed);
+        // Stopped through the cancel source before any header: nothing was opened or created.
+        if (!headersDone_) return finish(stoppedWaiting_ ? HttpCancelled : HttpUrlFailed);
         if (!stream_) return finish(HttpFileFailed);
         // A failed read ends the body like its end does: what arrived is kept.
         if (info_.cancel == 0 && !writeFailed_ && filled_ > 0) deliverChunk();
@@ -237,8 +238,10 @@ private:
     // libcurl calls this at least once a second, also while no byte arrives.
     static int onPoll(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
         auto* transfer = static_cast<FileTransfer*>(self);
-        transfer->pollCancelSource();
-        return transfer->info_.cancel != 0 ? 1 : 0;
+        if (transfer->cancelSource_->load(std::memory_order_relaxed) == 0) return 0;
+        transfer->info_.cancel = 1;
+        transfer->stoppedWaiting_ = true;
+        return 1;
     }
 
     ProgressInfo info_;
@@ -251,6 +254,7 @@ private:
     StreamHandle stream_;
     bool headersDone_ = false;
     bool writeFailed_ = false;
+    bool stoppedWaiting_ = false;
     bool sawLocation_ = false;
     std::int64_t contentLength_ = -1;
     std::uint32_t startTick_ = 0;

@@ -184,6 +184,28 @@ TEST_F(HttpToFile, AddressThatCannotBeOpenedCreatesNothing) {
     }
 }
 
+// A cancel set at the first two reports waits for the headers, as any cancel does: an address
+// that then fails still counts as not opened.
+TEST_F(HttpToFile, CancelBeforeTheHeadersTakesEffectAtTheHeaders) {
+    struct Early {
+        static int Callback(ProgressInfo* info) {
+            if (info->phase == PhaseConnected) info->cancel = 1;
+            return Recorder::Callback(info);
+        }
+    };
+    ASSERT_EQ(HttpGetToFile(FakeSite::url("/fake/bytes?n=5000").c_str(), destination.c_str(),
+                            AgentText, &Early::Callback, &recorder),
+              HttpCancelled);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    EXPECT_EQ(recorder.phases(), ExpectedPhases(0, PhaseCancelled));
+
+    recorder = Recorder{};
+    EXPECT_EQ(HttpGetToFile("http://unreachable.example.net/", destination.c_str(), AgentText,
+                            &Early::Callback, &recorder),
+              HttpUrlFailed);
+    EXPECT_EQ(recorder.phases(), (std::vector<int>{PhaseStarting, PhaseConnected, PhaseCancelled}));
+}
+
 TEST_F(HttpToFile, ErrorPageIsStoredInFull) {
     ASSERT_EQ(get(FakeSite::url("/fake/status?code=404")), HttpComplete);
     const std::string body = Sandbox::read(destination);
