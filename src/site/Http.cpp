@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr long HttpReceiveBufferSize = 256 * 1024;
+
 struct EasyCleanup {
     void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
 };
@@ -38,6 +40,8 @@ EasyHandle NewEasyHandle(const char* agent) {
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // A proxy tunnel's own answer must not pass for the response headers.
     curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // Fewer, larger reads from the socket; the body is cut into chunks of our own anyway.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, HttpReceiveBufferSize);
     return handle;
 }
 
