@@ -88,7 +88,7 @@ std::int64_t ParseContentLength(std::string_view value) {
     return length;
 }
 
-// One HttpGetToFile call. libcurl pushes the body at us in pieces of up to 16 KiB; they are
+// One HttpGetToFile call. libcurl pushes the body at us in pieces of any size; they are
 // gathered into chunks of HttpChunkSize so that every report and write covers one chunk.
 class FileTransfer {
 public:
