@@ -249,6 +249,26 @@ def add_url_icon():
             (circle(24, 24, 8.7), WHITE), (badge, GREEN), (plus, WHITE)]
 
 
+def add_url_small_icon():
+    """The same picture with fewer, thicker lines, for 16 x 16."""
+    globe = circle(13, 13, 11.5)
+    lines = union(ellipse_ring(13, 13, 5, 11.5, 2.4), rounded_rect(1.5, 11.8, 24.5, 14.2))
+    plus = union(rounded_rect(22, 18.5, 26, 29.5, 0.8), rounded_rect(18.5, 22, 29.5, 26, 0.8))
+    return [(globe, BLUE), (minus(lines, lambda x, y: not globe(x, y)), rgb("#cfe2fb")),
+            (circle(24, 24, 8.8), WHITE), (circle(24, 24, 7.6), GREEN), (plus, WHITE)]
+
+
+def convert_small_icon():
+    """A bigger film frame and arrow, for 16 x 16."""
+    film = rounded_rect(1, 1, 21, 23, 2)
+    holes = union(*[rounded_rect(3, 3.5 + 6.5 * i, 6, 6.5 + 6.5 * i, 0.6) for i in range(3)],
+                  *[rounded_rect(16, 3.5 + 6.5 * i, 19, 6.5 + 6.5 * i, 0.6) for i in range(3)])
+    frame = rounded_rect(7.5, 3.5, 14.5, 20.5, 1)
+    arrow = polygon([(10, 18), (19, 18), (19, 12.5), (31, 22.5), (19, 32), (19, 27), (10, 27)])
+    outline = polygon([(8, 16), (17, 16), (17, 8.2), (34, 22.5), (17, 36.2), (17, 29), (8, 29)])
+    return [(minus(film, holes), DARK), (frame, rgb("#9cc3f0")), (outline, WHITE), (arrow, ORANGE)]
+
+
 def convert_icon():
     film = rounded_rect(2, 3, 20, 21, 2)
     holes = union(*[rounded_rect(4, 5 + 4 * i, 6, 7 + 4 * i, 0.4) for i in range(4)],
@@ -320,12 +340,18 @@ def main():
     icons = os.path.join(here, "icons")
     os.makedirs(icons, exist_ok=True)
     only = set(sys.argv[1:])
-    for name, layers in [("add-url", add_url_icon()), ("convert", convert_icon()),
-                         ("play", play_icon()), ("settings", settings_icon()),
-                         ("help", help_icon()), ("tip", tip_icon())]:
+    # Tool-bar icons: 16 x 16, and twice that as the high-density variant Qt picks up by name.
+    for name, small, large in [("add-url", add_url_small_icon(), add_url_icon()),
+                               ("convert", convert_small_icon(), convert_icon()),
+                               ("play", play_icon(), play_icon()),
+                               ("settings", settings_icon(), settings_icon()),
+                               ("help", help_icon(), help_icon())]:
         if only and name not in only:
             continue
-        write_png(os.path.join(icons, name + ".png"), render(layers, 32))
+        write_png(os.path.join(icons, name + ".png"), render(small, 16))
+        write_png(os.path.join(icons, name + "@2x.png"), render(large, 32))
+    if not only or "tip" in only:
+        write_png(os.path.join(icons, "tip.png"), render(tip_icon(), 32))
     if only:
         return
     write_png(os.path.join(icons, "vidferry.png"), render(app_icon(), 64))

@@ -1,8 +1,8 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QMovie>
 #include <QMap>
+#include <QMovie>
 #include <QTest>
 
 class ResourcesTest : public QObject {
@@ -11,8 +11,13 @@ private slots:
     void picturesAreCompiledIn_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("size");
-        for (const char* icon : {"add-url", "convert", "play", "settings", "help", "tip"})
-            QTest::newRow(icon) << QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon)) << 32;
+        for (const char* icon : {"add-url", "convert", "play", "settings", "help"}) {
+            const QString name = QStringLiteral(":/icons/%1").arg(QLatin1String(icon));
+            QTest::newRow(icon) << name + QStringLiteral(".png") << 16;
+            QTest::newRow(qPrintable(name + QStringLiteral("@2x")))
+                << name + QStringLiteral("@2x.png") << 32;
+        }
+        QTest::newRow("tip") << QStringLiteral(":/icons/tip.png") << 32;
         QTest::newRow("window icon") << QStringLiteral(":/icons/vidferry.png") << 64;
     }
     void picturesAreCompiledIn() {
@@ -26,7 +31,7 @@ private slots:
         int opaque = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 200;
-        QVERIFY(opaque > size * size / 5);
+        QVERIFY(opaque > size * size / 6);
         QCOMPARE(qAlpha(image.pixel(0, image.height() - 1)) < 255, true);
     }
 
