@@ -3,24 +3,12 @@
 #include <QFileDialog>
 #include <QRegularExpression>
 
+#include "jobs/ConvertJob.h"
 #include "store/Settings.h"
 #include "support/Paths.h"
 #include "support/Strings.h"
 
 namespace {
-
-struct FilterPair {
-    const char* description;
-    const char* extensions;
-};
-
-constexpr FilterPair LocalFilterPairs[] = {
-    {"Video Files", "avi wmv flv mpg mpeg vob asf"},
-    {"Windows Media Files", "asf wma wmv"},
-    {"DVD Files", "vob"},
-    {"Audio Files", "wav wma mpa mp2 mp3"},
-    {"Real Media Files", "rm ra rv"},
-};
 
 // A chosen path keeps at most 258 characters.
 constexpr int ChosenPathCopySize = LocalFilePathSize - 1;
@@ -48,18 +36,9 @@ QStringList NameFiltersFromPairs(const char* filterText) {
 }
 
 QStringList LocalFilesNameFilters() {
-    QString text;
-    for (const FilterPair& pair : LocalFilterPairs) {
-        QStringList patterns;
-        for (const QString& extension :
-             QString::fromLatin1(pair.extensions)
-                 .split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts))
-            patterns << QStringLiteral("*.") + extension;
-        text += QString::fromLatin1(pair.description) + QStringLiteral(" (") +
-                patterns.join(QLatin1Char(';')).toLower() + QStringLiteral(")|") +
-                patterns.join(QLatin1Char(';')).toUpper() + QStringLiteral("|");
-    }
-    return NameFiltersFromPairs(text.toUtf8().constData());
+    char filter[LocalFilesFilterSize];
+    BuildLocalFilesFilter(filter);
+    return NameFiltersFromPairs(filter);
 }
 
 int ChooseLocalFiles(QWidget* owner, AppSettings* settings, std::vector<std::string>* files) {

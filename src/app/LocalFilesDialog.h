@@ -12,8 +12,8 @@ class QWidget;
 // A chosen path is kept to at most this many bytes (with its terminator).
 inline constexpr int LocalFilePathSize = 260;
 
-// Qt's name filters for a "description|patterns|description|patterns|" text: each description
-// as it stands, with the patterns in its parentheses separated the way Qt reads them.
+// Qt's name filters for a "description|patterns|description|patterns|" text: each description's
+// label followed by its patterns in parentheses, separated by blanks as Qt reads them.
 QStringList NameFiltersFromPairs(const char* filterText);
 // The dialog's five filters.
 QStringList LocalFilesNameFilters();
