@@ -339,7 +339,7 @@ TEST(TitleToFileName, Table) {
     } rows[] = {
         {"Hello, World!", "Hello World"},
         {"  spaced  out  ", "spaced  out"},
-        {"Part 2", "Part 2_"},
+        {"Episode 2", "Episode 2_"},
         {"under_score-dash", "under_score-dash"},
         {"\xc3\xa9t\xc3\xa9", "t"},
         {"!!!", ""},
