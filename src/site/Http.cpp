@@ -295,8 +295,10 @@ int HttpGetToFile(const char* url, const char* destinationPath, const char* agen
     return transfer.run(url, agent);
 }
 
-int HttpGetToBuffer(const char* url, char* buffer, int* received, int capacity, long timeoutMs) {
+int HttpGetToBuffer(const char* url, char* buffer, int* received, int capacity, long timeoutMs,
+                    long* httpStatus) {
     *received = 0;
+    if (httpStatus != nullptr) *httpStatus = 0;
     EasyHandle handle = NewEasyHandle(PageAgentText);
     if (!handle) return 0;
     BufferSink sink{buffer, capacity, 0, false};
@@ -308,5 +310,6 @@ int HttpGetToBuffer(const char* url, char* buffer, int* received, int capacity, 
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
     const CURLcode code = curl_easy_perform(h);
     *received = sink.received;
+    if (httpStatus != nullptr) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, httpStatus);
     return (sink.full || code == CURLE_OK) ? 1 : 0;
 }

@@ -63,6 +63,7 @@ int HttpGetToFile(const char* url, const char* destinationPath, const char* agen
 // when the body was read to its end or until the buffer was full (a longer body is cut), 0 on
 // any failure. *received is always written: 0 when the address cannot be opened, otherwise the
 // count received, also after a failed read. No terminating zero is added.
-// The whole request, connection included, is given up after timeoutMs.
+// The whole request, connection included, is given up after timeoutMs. When httpStatus is given
+// it receives the response's HTTP status (0 when none was read); the result never depends on it.
 int HttpGetToBuffer(const char* url, char* buffer, int* received, int capacity,
-                    long timeoutMs = HttpBufferTimeoutMs);
+                    long timeoutMs = HttpBufferTimeoutMs, long* httpStatus = nullptr);

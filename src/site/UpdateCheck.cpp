@@ -8,6 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace {
+
+constexpr long HttpFirstErrorStatus = 400;
+
+} // namespace
+
 std::int32_t DayNumber(int day, int month, int year) {
     if (day == 0 && month == 0 && year == 0) return 0;
     const int shifted = month + 9;
@@ -71,8 +77,14 @@ int CheckForUpdate(const char* versionUrl, const char* localVersion, const char*
 
     OwnedString body(static_cast<char*>(CheckedAlloc(VersionBodyCapacity)));
     int received = 0;
+    long status = 0;
     // The request itself tells whether a connection can be had; it is bounded in time.
-    if (HttpGetToBuffer(versionUrl, body.get(), &received, VersionBodyCapacity) == 0) return 1;
+    if (HttpGetToBuffer(versionUrl, body.get(), &received, VersionBodyCapacity, HttpBufferTimeoutMs,
+                        &status) == 0)
+        return 1;
+    // An error page is no version text: its digits ("404") would offer an update that does not
+    // exist. It counts as a failed request, so the next start-up asks again.
+    if (status >= HttpFirstErrorStatus) return 1;
 
     char published[VersionTextLength + 1];
     FilterVersionText(published, body.get(), received);

@@ -237,12 +237,13 @@ TEST_F(CheckForUpdateTest, PublishedVersions) {
     }
 }
 
-TEST_F(CheckForUpdateTest, ErrorPageIsReadLikeAVersionText) {
-    // No version text published: the 404 page's digits (404) count as a version.
-    std::int32_t last = 0;
+TEST_F(CheckForUpdateTest, ErrorPageCountsAsAFailedRequest) {
+    // No version text published: the 404 page's digits must not pass for version 404.
+    std::int32_t last = Today - 3;
     EXPECT_EQ(check(&last), 1);
-    EXPECT_EQ(last, Today);
-    EXPECT_EQ(shell.questions.size(), 1u);
+    EXPECT_EQ(last, Today - 3);
+    EXPECT_TRUE(shell.questions.empty());
+    EXPECT_TRUE(shell.opened.empty());
 }
 
 TEST_F(CheckForUpdateTest, FailedRequestKeepsTheDay) {
