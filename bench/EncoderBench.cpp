@@ -139,6 +139,11 @@ int main(int argc, char** argv) {
                 Median(oursWall), Median(bareWall), wallRatio);
     std::printf("median encoder CPU time: RunEncoder %.3f s, bare ffmpeg %.3f s, ratio %.4f\n",
                 Median(oursCpu), Median(bareCpu), cpuRatio);
+    // The fastest round is the one least disturbed by whatever else the machine was doing.
+    const double oursBest = *std::min_element(oursWall.begin(), oursWall.end());
+    const double bareBest = *std::min_element(bareWall.begin(), bareWall.end());
+    std::printf("fastest wall time: RunEncoder %.3f s, bare ffmpeg %.3f s, ratio %.4f\n", oursBest,
+                bareBest, oursBest / bareBest);
     fs::remove_all(folder);
 
     constexpr int Starts = 200;
