@@ -1,7 +1,275 @@
 #include "app/MainWindow.h"
 
-#include "support/FixedTexts.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMovie>
+#include <QTimer>
 
-TFMain::TFMain(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QString::fromLatin1(AppTitle));
+#include "app/CommandStates.h"
+#include "app/DataFolder.h"
+#include "app/TipDialog.h"
+#include "app/WindowSize.h"
+#include "controls/ListViewData.h"
+#include "convert/Encoder.h"
+#include "convert/Presets.h"
+#include "jobs/EntryList.h"
+#include "jobs/Shutdown.h"
+#include "jobs/UiBridge.h"
+#include "site/UpdateCheck.h"
+#include "store/EntryListFile.h"
+#include "store/Settings.h"
+#include "support/FixedTexts.h"
+#include "support/ShellHelpers.h"
+#include "support/ShellHooks.h"
+
+TFMain* FMain = nullptr;
+
+namespace {
+
+constexpr int UpdateCheckIntervalDays = 2;
+
+} // namespace
+
+TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent) : QMainWindow(parent) {
+    StrCopyN(programFolder_, setup.programFolder.c_str(), ProgramPathBufferSize);
+    StrCopyN(dataFolder_, setup.dataFolder.c_str(), ProgramPathBufferSize);
+    scope_.emplace(state_);
+    FMain = this;
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    CreateControls();
+    CreateMenus();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TFMain::~TFMain() {
+    FormDestroy();
+    qApp->removeEventFilter(this);
+    if (FMain == this) FMain = nullptr;
+}
+
+void TFMain::FormCreate() {
+    state_.appClosing.store(0, std::memory_order_release);
+
+    const WindowSize inner = InnerWindowSize(OuterWindowSize(DesignedOuterWidth));
+    setFixedSize(inner.width, inner.height);
+
+    UiBridgeCreate();
+
+    LVBook->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LVBook->lvdSetFullRow();
+
+    EVideoEntry->clear();
+    EdDir->clear();
+
+    CBVideoFor->clear();
+    for (int i = 0; PresetTable[i].id != -1; ++i)
+        CBVideoFor->addItem(QString::fromUtf8(PresetTable[i].name));
+
+    ShowBusyAnimation(false);
+
+    char encoderCandidate[ProgramPathBufferSize];
+    JoinFolder(encoderCandidate, programFolder_, EncoderFileName);
+    ChooseEncoderPath(state_.encoderPath, encoderCandidate);
+
+    JoinFolder(helpFile_, programFolder_, HelpFileName);
+    SetHelpHandler([this](int helpContext) {
+        bool callHelp = true;
+        ApplicationHelp(HelpContext, helpContext, &callHelp);
+    });
+
+    SetMenuHelpContext(menuBar(), MainMenuHelpContext);
+
+    setWindowTitle(QString::fromUtf8(AppTitle));
+
+    SetDefaultSettings(&state_.settings);
+    JoinFolder(state_.settingsPath, dataFolder_, SettingsFileName);
+    LoadSettings(&state_.settings, state_.settingsPath);
+
+    RepairSettingsFolders(&state_.settings, dataFolder_);
+
+    CheckForUpdate(VersionUrl, VersionText, AppTitle, UpdateQuestion, HomePageUrl,
+                   &state_.settings.lastUpdateCheckDay, UpdateCheckIntervalDays);
+
+    ShowPanelSettings();
+
+    SetToolbarVisible(state_.settings.showToolbar != 0);
+    SetUrlEntryVisible(state_.settings.showUrlEntry != 0);
+    SetMainSettingsVisible(state_.settings.showMainSettings != 0);
+
+    state_.entryList.reset(CreateEntryList());
+    JoinFolder(state_.entryListPath, dataFolder_, EntryListFileName);
+    LoadEntryList(state_.entryList.get(), state_.entryListPath);
+
+    state_.view = this;
+    state_.window.showBusyAnimation = [this](bool on) { ShowBusyAnimation(on); };
+    state_.window.updateCommandStates = [this] { UpdateCommandStates(); };
+
+    if (!state_.listLock.exists()) state_.listLock.create();
+
+    CenterWindowOnScreen(this);
+    UpdateCommandStates();
+    created_ = true;
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    activateWindow();
+    // Runs once the window is on the screen, as its first activation.
+    QTimer::singleShot(0, this, &TFMain::FormActivate);
+}
+
+void TFMain::FormActivate() {
+    const int count = EntryCount(state_.entryList.get());
+    RefreshEntryRows(this, count);
+    LVBook->setFocus(Qt::ActiveWindowFocusReason);
+    if (count > 0) LVBook->lvdGoto(count - 1);
+    UpdateCommandStates();
+    if (state_.settings.showTips != 0) TipoftheDay1Click();
+}
+
+bool TFMain::FormCloseQuery() {
+    const int active = CountActiveEntries(state_.entryList.get());
+    if (active <= 0) return true;
+    return AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "%d remaining threads. Quit ?",
+                         active) == IdOk;
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFMain::FormDestroy() {
+    if (!created_ || state_.closing()) return;
+    state_.appClosing.store(1, std::memory_order_release);
+    state_.listLock.close();
+    StorePanelSettings();
+    SaveSettings(&state_.settings, state_.settingsPath);
+    // Unfinished entries become Cancelled and lose their output files; their transfers and
+    // encoders are ended first and every worker has ended afterwards, so none touches a freed
+    // entry.
+    EndAllJobs();
+    SaveEntryList(state_.entryList.get(), state_.entryListPath);
+    state_.entryList.reset();
+    UiBridgeClose();
+    state_.view = nullptr;
+    state_.window = {};
+    SetHelpHandler({});
+    scope_.reset();
+}
+
+bool TFMain::ApplicationHelp(std::uint16_t command, std::int32_t data, bool* callHelp) {
+    if ((command == HelpCommandNone && data == 0) || command == HelpContext) OpenUrl(helpFile_);
+    if (callHelp != nullptr) *callHelp = false;
+    return false;
+}
+
+void TFMain::SetToolbarVisible(bool on) {
+    ViewToolbar1->setChecked(on);
+    PanelTop->setVisible(on);
+    state_.settings.showToolbar = on ? 1 : 0;
+}
+
+void TFMain::SetUrlEntryVisible(bool on) {
+    ViewURLEntry1->setChecked(on);
+    PanelURLEntry->setVisible(on);
+    state_.settings.showUrlEntry = on ? 1 : 0;
+}
+
+void TFMain::SetMainSettingsVisible(bool on) {
+    ViewSettings1->setChecked(on);
+    PanelSettings->setVisible(on);
+    state_.settings.showMainSettings = on ? 1 : 0;
+}
+
+void TFMain::ShowPanelSettings() {
+    EdDir->setText(QString::fromUtf8(state_.settings.destFolder));
+    CBVideoFor->setCurrentIndex(PresetIndexById(state_.settings.preset));
+}
+
+void TFMain::StorePanelSettings() {
+    const QByteArray folder = EdDir->text().toUtf8();
+    StrCopyN(state_.settings.destFolder, folder.constData(), PathBufferSize);
+    state_.settings.preset = static_cast<std::int16_t>(PresetIdByIndex(CBVideoFor->currentIndex()));
+}
+
+void TFMain::ShowBusyAnimation(bool on) {
+    if (on) {
+        RxGIFAnimator1->setVisible(true);
+        RxGIFAnimator1->setEnabled(true);
+        busyMovie_->start();
+    } else {
+        busyMovie_->stop();
+        RxGIFAnimator1->setEnabled(false);
+        RxGIFAnimator1->setVisible(false);
+    }
+}
+
+void TFMain::UpdateCommandStates() {
+    // Enabling an item reports a change of its menu, which asks for this again.
+    if (updatingStates_) return;
+    updatingStates_ = true;
+    const EntryList* list = state_.entryList.get();
+    const int count = list != nullptr ? EntryCount(list) : 0;
+    const int row = FocusedEntryRow(count, count > 0 ? LVBook->lvdIndexFocused() : -1);
+    const VideoEntry* entry = row >= 0 ? EntryAt(list, row) : nullptr;
+    const CommandStates states =
+        entry != nullptr ? CommandStatesFor(true, entry->status.load(std::memory_order_acquire),
+                                            entry->sourceKind)
+                         : CommandStatesFor(false, 0, 0);
+    Stop1->setEnabled(states.stop);
+    Stop2->setEnabled(states.stop);
+    Resume1->setEnabled(states.resume);
+    Resume2->setEnabled(states.resume);
+    DeleteEntry1->setEnabled(states.deleteEntry);
+    DeleteEntry2->setEnabled(states.deleteEntry);
+    PlayVideo1->setEnabled(states.play);
+    PlayVideo2->setEnabled(states.play);
+    TBPlay->setEnabled(states.play);
+    updatingStates_ = false;
+}
+
+void TFMain::lvdClearAll() {
+    LVBook->lvdClearAll();
+}
+void TFMain::lvdSetCount(int count) {
+    LVBook->lvdSetCount(count);
+}
+void TFMain::lvdRedraw(int count) {
+    LVBook->lvdRedraw(count);
+}
+void TFMain::lvdUpdate(int row) {
+    LVBook->lvdUpdate(row);
+}
+void TFMain::lvdRemove(int row) {
+    LVBook->lvdRemove(row);
+}
+void TFMain::lvdGoto(int row) {
+    LVBook->lvdGoto(row);
+}
+int TFMain::lvdIndexFocused() {
+    return LVBook->lvdIndexFocused();
+}
+void TFMain::focusList() {
+    LVBook->setFocus(Qt::OtherFocusReason);
+}
+
+void TFMain::setBusyCursor(bool busy) {
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }

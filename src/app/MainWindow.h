@@ -1,10 +1,200 @@
-// The main window.
+// The main window: menus, tool bar, the URL and settings panels and the entry list; its
+// start-up and shutdown, its commands and the rule that enables them.
 #pragma once
 
 #include <QMainWindow>
 
-class TFMain : public QMainWindow {
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "jobs/AppState.h"
+#include "jobs/EntryListView.h"
+#include "support/Strings.h"
+
+class ClickLabel;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMovie;
+class QPushButton;
+class QToolBar;
+class TListViewData;
+struct LvChange;
+struct LvItem;
+
+// Where the window finds its files: the program folder holds the help and may hold the encoder;
+// the data folder holds the settings, the entry list and the default Download and Temp folders.
+struct MainWindowSetup {
+    std::string programFolder;
+    std::string dataFolder;
+};
+
+// What ApplicationHelp answers: the table of contents for these two requests, nothing else.
+enum HelpCommand : std::uint16_t { HelpCommandNone = 0, HelpContext = 1 };
+inline constexpr int MainMenuHelpContext = 10;
+
+class TFMain : public QMainWindow, public EntryListView {
     Q_OBJECT
 public:
-    explicit TFMain(QWidget* parent = nullptr);
+    // Builds the window and runs FormCreate; the window is not shown yet.
+    explicit TFMain(const MainWindowSetup& setup, QWidget* parent = nullptr);
+    // Runs FormDestroy unless it has run already.
+    ~TFMain() override;
+
+    AppState& state() { return state_; }
+    const char* helpFile() const { return helpFile_; }
+
+    void FormCreate();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormDestroy();
+
+    bool ApplicationHelp(std::uint16_t command, std::int32_t data, bool* callHelp);
+    void SetMenuHelpContext(QWidget* item, int helpContext);
+    void SetToolbarVisible(bool on);
+    void SetUrlEntryVisible(bool on);
+    void SetMainSettingsVisible(bool on);
+    void ShowPanelSettings();
+    void StorePanelSettings();
+    void ShowBusyAnimation(bool on);
+    int PlayFocusedEntry();
+    void UpdateCommandStates();
+    int ConvertLocalVideos();
+
+    void AddVideo1Click();
+    void AddVideo2Click();
+    void TBAddVideoClick();
+    void ConvertLocalVideo1Click();
+    void ConvertLocalVideos1Click();
+    void TBConvertClick();
+    void DeleteEntry1Click();
+    void DeleteEntry2Click();
+    void Stop1Click();
+    void Stop2Click();
+    void Resume1Click();
+    void Resume2Click();
+    void OpenOutputFolder1Click();
+    void OpenOutputFolder2Click();
+    void PlayVideo1Click();
+    void PlayVideo2Click();
+    void TBPlayClick();
+    void LVBookDblClick();
+    void Exit1Click();
+    void Settings1Click();
+    void TBOptionsClick();
+    void ViewToolbar1Click();
+    void ViewURLEntry1Click();
+    void ViewSettings1Click();
+    void Index1Click();
+    void TBHelpClick();
+    void TipoftheDay1Click();
+    void ProgramHomePage1Click();
+    void LBFindVideosClick();
+    void About1Click();
+    void Label4Click();
+    void BDownloadClick();
+    void EVideoEntryKeyDown(int key);
+    void BSelectDirClick();
+    void CBVideoForChange();
+    void LVBookLVDChange(TListViewData* Sender, const LvChange& pnmv);
+    void LVBookKeyDown(TListViewData* Sender, int key);
+    void MainMenu1Change();
+    void PopupMenu1Change();
+    void PopupMenu1Popup();
+    void LVBookLVFastDisplayShort(TListViewData* Sender, LvItem& plv);
+
+    void lvdClearAll() override;
+    void lvdSetCount(int count) override;
+    void lvdRedraw(int count) override;
+    void lvdUpdate(int row) override;
+    void lvdRemove(int row) override;
+    void lvdGoto(int row) override;
+    int lvdIndexFocused() override;
+    void focusList() override;
+    void setBusyCursor(bool busy) override;
+
+    QFrame* PanelTop = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QAction* TBAddVideo = nullptr;
+    QAction* TBConvert = nullptr;
+    QAction* TBPlay = nullptr;
+    QAction* TBOptions = nullptr;
+    QAction* TBHelp = nullptr;
+    QLabel* RxGIFAnimator1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QWidget* PanelURLEntry = nullptr;
+    QLabel* Label1 = nullptr;
+    ClickLabel* Label4 = nullptr;
+    ClickLabel* LBFindVideos = nullptr;
+    QLineEdit* EVideoEntry = nullptr;
+    QPushButton* BDownload = nullptr;
+    TListViewData* LVBook = nullptr;
+    QWidget* PanelSettings = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* EdDir = nullptr;
+    QPushButton* BSelectDir = nullptr;
+    QComboBox* CBVideoFor = nullptr;
+
+    QMenu* File1 = nullptr;
+    QAction* AddVideo1 = nullptr;
+    QAction* ConvertLocalVideo1 = nullptr;
+    QAction* DeleteEntry1 = nullptr;
+    QAction* Stop1 = nullptr;
+    QAction* Resume1 = nullptr;
+    QAction* OpenOutputFolder1 = nullptr;
+    QAction* PlayVideo1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* edit1 = nullptr;
+    QAction* Settings1 = nullptr;
+    QAction* ViewToolbar1 = nullptr;
+    QAction* ViewURLEntry1 = nullptr;
+    QAction* ViewSettings1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* Index1 = nullptr;
+    QAction* TipoftheDay1 = nullptr;
+    QAction* ProgramHomePage1 = nullptr;
+    QAction* About1 = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* AddVideo2 = nullptr;
+    QAction* ConvertLocalVideos1 = nullptr;
+    QAction* DeleteEntry2 = nullptr;
+    QAction* Stop2 = nullptr;
+    QAction* Resume2 = nullptr;
+    QAction* OpenOutputFolder2 = nullptr;
+    QAction* PlayVideo2 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreatePanelTop();
+    void CreatePanelURLEntry();
+    void CreateListView();
+    void CreatePanelSettings();
+    void CreateMenus();
+    void CreatePopupMenu();
+    void ConnectHandlers();
+    bool RouteWindowKey(QObject* watched, QEvent* event);
+
+    AppState state_;
+    std::optional<AppStateScope> scope_;
+    char programFolder_[ProgramPathBufferSize]{};
+    char dataFolder_[ProgramPathBufferSize]{};
+    char helpFile_[ProgramPathBufferSize]{};
+    QMovie* busyMovie_ = nullptr;
+    bool created_ = false;
+    bool activated_ = false;
+    bool updatingStates_ = false;
 };
+
+// The one main window while it exists; the jobs' callbacks reach it through the program state.
+extern TFMain* FMain;

@@ -1,0 +1,21 @@
+#include "app/CommandStates.h"
+
+#include "jobs/VideoEntry.h"
+
+int FocusedEntryRow(int entryCount, int viewFocused) {
+    if (entryCount <= 0 || viewFocused == -1) return -1;
+    if (viewFocused < 0) return 0;
+    if (viewFocused > entryCount - 1) return entryCount - 1;
+    return viewFocused;
+}
+
+CommandStates CommandStatesFor(bool hasEntry, std::int16_t status, std::int16_t sourceKind) {
+    if (!hasEntry) return {false, false, false, false};
+    const bool watchPage = sourceKind == SourceWatchPage;
+    CommandStates states{};
+    states.play = status == StatusOk;
+    states.deleteEntry = status >= StatusOk;
+    states.stop = status < StatusOk && watchPage;
+    states.resume = status >= StatusCancelled && watchPage;
+    return states;
+}

@@ -1,0 +1,204 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+#include "app/AboutDialog.h"
+#include "app/EntryDialog.h"
+#include "app/LocalFilesDialog.h"
+#include "app/MainWindow.h"
+#include "app/OptionsDialog.h"
+#include "app/TipDialog.h"
+#include "controls/ListViewData.h"
+#include "jobs/ConvertJob.h"
+#include "jobs/DownloadJob.h"
+#include "jobs/EntryList.h"
+#include "store/Settings.h"
+#include "support/FixedTexts.h"
+#include "support/ShellHelpers.h"
+#include "support/ShellHooks.h"
+
+namespace {
+
+void OpenWebPage(const char* address) {
+    if (OpenUrl(address) == 0)
+        AppMessageBox(MbIconInformation, AppTitle, OpenPageFailedMessage, address);
+}
+
+} // namespace
+
+int TFMain::PlayFocusedEntry() {
+    const int row = LVBook->lvdIndexFocused();
+    if (row == -1) return 1;
+    const VideoEntry* entry = EntryAt(state_.entryList.get(), row);
+    if (entry == nullptr || entry->status.load(std::memory_order_acquire) != StatusOk) return 1;
+    char outputPath[ProgramPathBufferSize];
+    CopyEntryOutputPath(entry, outputPath, sizeof outputPath);
+    if (OpenUrl(outputPath) == 0)
+        AppMessageBox(MbIconInformation, AppTitle, OpenVideoFailedMessage, outputPath);
+    return 1;
+}
+
+int TFMain::ConvertLocalVideos() {
+    std::vector<std::string> files;
+    if (ChooseLocalFiles(this, &state_.settings, &files) == 0) return 0;
+    for (const std::string& file : files) AddLocalEntry(file.c_str());
+    return 1;
+}
+
+void TFMain::AddVideo1Click() {
+    char address[VideoUrlBufferSize] = "";
+    if (AskVideoUrl(this, address)) AddWatchEntry(address);
+}
+void TFMain::AddVideo2Click() {
+    AddVideo1Click();
+}
+void TFMain::TBAddVideoClick() {
+    AddVideo1Click();
+}
+
+void TFMain::ConvertLocalVideo1Click() {
+    ConvertLocalVideos();
+}
+void TFMain::ConvertLocalVideos1Click() {
+    ConvertLocalVideo1Click();
+}
+void TFMain::TBConvertClick() {
+    ConvertLocalVideo1Click();
+}
+
+void TFMain::DeleteEntry1Click() {
+    DeleteFocusedEntry(state_.entryList.get(), this, &state_.listLock);
+}
+void TFMain::DeleteEntry2Click() {
+    DeleteEntry1Click();
+}
+
+void TFMain::Stop1Click() {
+    ::Stop1Click();
+}
+void TFMain::Stop2Click() {
+    Stop1Click();
+}
+void TFMain::Resume1Click() {
+    ::Resume1Click();
+}
+void TFMain::Resume2Click() {
+    Resume1Click();
+}
+
+void TFMain::OpenOutputFolder1Click() {
+    OpenUrl(state_.settings.destFolder);
+}
+void TFMain::OpenOutputFolder2Click() {
+    OpenOutputFolder1Click();
+}
+
+void TFMain::PlayVideo1Click() {
+    PlayFocusedEntry();
+}
+void TFMain::PlayVideo2Click() {
+    PlayVideo1Click();
+}
+void TFMain::TBPlayClick() {
+    PlayVideo1Click();
+}
+void TFMain::LVBookDblClick() {
+    PlayFocusedEntry();
+}
+
+void TFMain::Exit1Click() {
+    close();
+}
+
+void TFMain::Settings1Click() {
+    if (!EditSettings(this, &state_.settings)) return;
+    SaveSettings(&state_.settings, state_.settingsPath);
+    ShowPanelSettings();
+}
+void TFMain::TBOptionsClick() {
+    Settings1Click();
+}
+
+void TFMain::ViewToolbar1Click() {
+    SetToolbarVisible(!ViewToolbar1->isChecked());
+}
+void TFMain::ViewURLEntry1Click() {
+    SetUrlEntryVisible(!ViewURLEntry1->isChecked());
+}
+void TFMain::ViewSettings1Click() {
+    SetMainSettingsVisible(!ViewSettings1->isChecked());
+}
+
+void TFMain::Index1Click() {
+    bool callHelp = false;
+    ApplicationHelp(HelpCommandNone, 0, &callHelp);
+}
+void TFMain::TBHelpClick() {
+    Index1Click();
+}
+
+void TFMain::TipoftheDay1Click() {
+    TipOfTheDayCommand(&state_.settings, this);
+}
+void TFMain::ProgramHomePage1Click() {
+    OpenWebPage(HomePageUrl);
+}
+void TFMain::LBFindVideosClick() {
+    OpenWebPage(VideoSearchUrl);
+}
+void TFMain::About1Click() {
+    AboutCommand(this);
+}
+
+void TFMain::Label4Click() {
+    EVideoEntry->setText(QString::fromUtf8(ExampleWatchUrl));
+}
+
+void TFMain::BDownloadClick() {
+    const QByteArray address = EVideoEntry->text().toUtf8();
+    AddWatchEntry(address.constData());
+    EVideoEntry->clear();
+}
+
+void TFMain::EVideoEntryKeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) BDownloadClick();
+}
+
+void TFMain::BSelectDirClick() {
+    char folder[PathBufferSize];
+    const QByteArray current = EdDir->text().toUtf8();
+    StrCopyN(folder, current.constData(), PathBufferSize);
+    if (BrowseForFolder(this, "Select Output Folder", 0, folder) == 0) return;
+    EdDir->setText(QString::fromUtf8(folder));
+    StorePanelSettings();
+}
+
+void TFMain::CBVideoForChange() {
+    StorePanelSettings();
+}
+
+void TFMain::LVBookLVDChange(TListViewData*, const LvChange&) {
+    UpdateCommandStates();
+}
+void TFMain::LVBookKeyDown(TListViewData*, int) {
+    UpdateCommandStates();
+}
+void TFMain::MainMenu1Change() {
+    UpdateCommandStates();
+}
+void TFMain::PopupMenu1Change() {
+    UpdateCommandStates();
+}
+void TFMain::PopupMenu1Popup() {
+    UpdateCommandStates();
+}
+
+void TFMain::LVBookLVFastDisplayShort(TListViewData*, LvItem& plv) {
+    if ((plv.mask & LvifText) == 0) return;
+    const VideoEntry* entry = EntryAt(state_.entryList.get(), plv.iItem);
+    if (entry == nullptr) return;
+    EntryCellText(entry, plv.iSubItem, plv.pszText, plv.cchTextMax, state_.closing());
+}

@@ -1,0 +1,207 @@
+// The main window's pure rules: its size, which commands the focused entry enables, and where
+// the data folder is.
+#include <QStandardPaths>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/CommandStates.h"
+#include "app/DataFolder.h"
+#include "app/WindowSize.h"
+#include "common/Sandbox.h"
+#include "jobs/VideoEntry.h"
+#include "support/Strings.h"
+
+class MainWindowRulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void outerSizeFollowsTheWidth_data();
+    void outerSizeFollowsTheWidth();
+    void innerSizeLeavesTheFrameAndCaption();
+    void commandStatesForEveryStatusAndKind_data();
+    void commandStatesForEveryStatusAndKind();
+    void focusedRowIsClampedIntoTheList_data();
+    void focusedRowIsClampedIntoTheList();
+    void portableProgramFolderIsTheDataFolder();
+    void withoutMarkerThePerUserFolderIsCreated();
+    void markerThatIsAFolderDoesNotCount();
+    void joinFolderAddsOneSeparator_data();
+    void joinFolderAddsOneSeparator();
+};
+
+void MainWindowRulesTest::outerSizeFollowsTheWidth_data() {
+    QTest::addColumn<int>("designed");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("as designed") << 595 << 595 << 446;
+    QTest::newRow("lower bound") << 400 << 400 << 300;
+    QTest::newRow("upper bound") << 1600 << 1600 << 1200;
+    QTest::newRow("below the bound") << 250 << 400 << 300;
+    QTest::newRow("above the bound") << 2000 << 1600 << 1200;
+    QTest::newRow("inside, truncated") << 801 << 801 << 600;
+}
+
+void MainWindowRulesTest::outerSizeFollowsTheWidth() {
+    QFETCH(int, designed);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const WindowSize size = OuterWindowSize(designed);
+    QCOMPARE(size.width, width);
+    QCOMPARE(size.height, height);
+}
+
+void MainWindowRulesTest::innerSizeLeavesTheFrameAndCaption() {
+    QCOMPARE(DesignedOuterWidth, 595);
+    const WindowSize inner = InnerWindowSize(OuterWindowSize(DesignedOuterWidth));
+    QCOMPARE(inner.width, 589);
+    QCOMPARE(inner.height, 446 - 2 * WindowFrameWidth - WindowCaptionHeight);
+}
+
+void MainWindowRulesTest::commandStatesForEveryStatusAndKind_data() {
+    QTest::addColumn<bool>("hasEntry");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("play");
+    QTest::addColumn<bool>("deleteEntry");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("resume");
+
+    const int W = SourceWatchPage;
+    const int L = SourceLocalFile;
+    QTest::newRow("no entry") << false << 0 << W << false << false << false << false;
+    for (int status = StatusStarting; status <= StatusConverting; ++status) {
+        QTest::addRow("working %d, watch page", status)
+            << true << status << W << false << false << true << false;
+        QTest::addRow("working %d, local file", status)
+            << true << status << L << false << false << false << false;
+    }
+    QTest::newRow("OK, watch page") << true << int(StatusOk) << W << true << true << false << false;
+    QTest::newRow("OK, local file") << true << int(StatusOk) << L << true << true << false << false;
+    for (int status = StatusCancelled; status <= StatusConversionError; ++status) {
+        QTest::addRow("ended %d, watch page", status)
+            << true << status << W << false << true << false << true;
+        QTest::addRow("ended %d, local file", status)
+            << true << status << L << false << true << false << false;
+    }
+    QTest::newRow("negative counts as working")
+        << true << -3 << W << false << false << true << false;
+    QTest::newRow("above 8 counts as ended") << true << 9 << W << false << true << false << true;
+    QTest::newRow("far above 8, local file")
+        << true << 30000 << L << false << true << false << false;
+}
+
+void MainWindowRulesTest::commandStatesForEveryStatusAndKind() {
+    QFETCH(bool, hasEntry);
+    QFETCH(int, status);
+    QFETCH(int, kind);
+    QFETCH(bool, play);
+    QFETCH(bool, deleteEntry);
+    QFETCH(bool, stop);
+    QFETCH(bool, resume);
+    const CommandStates states = CommandStatesFor(hasEntry, static_cast<std::int16_t>(status),
+                                                  static_cast<std::int16_t>(kind));
+    QCOMPARE(states.play, play);
+    QCOMPARE(states.deleteEntry, deleteEntry);
+    QCOMPARE(states.stop, stop);
+    QCOMPARE(states.resume, resume);
+}
+
+void MainWindowRulesTest::focusedRowIsClampedIntoTheList_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("focused");
+    QTest::addColumn<int>("row");
+    QTest::newRow("empty list") << 0 << 0 << -1;
+    QTest::newRow("empty list, no focus") << 0 << -1 << -1;
+    QTest::newRow("no focus") << 5 << -1 << -1;
+    QTest::newRow("inside") << 5 << 3 << 3;
+    QTest::newRow("first") << 5 << 0 << 0;
+    QTest::newRow("beyond the last") << 5 << 9 << 4;
+    QTest::newRow("other negative") << 5 << -7 << 0;
+}
+
+void MainWindowRulesTest::focusedRowIsClampedIntoTheList() {
+    QFETCH(int, count);
+    QFETCH(int, focused);
+    QFETCH(int, row);
+    QCOMPARE(FocusedEntryRow(count, focused), row);
+}
+
+void MainWindowRulesTest::portableProgramFolderIsTheDataFolder() {
+    Sandbox box;
+    box.write("portable", "");
+    char out[ProgramPathBufferSize];
+    QCOMPARE(DataFolderFor(box.root().c_str(), out), 1);
+    QCOMPARE(std::string(out), box.root().string());
+
+    const std::string withSeparator = box.root().string() + "/";
+    QCOMPARE(DataFolderFor(withSeparator.c_str(), out), 1);
+    QCOMPARE(std::string(out), box.root().string());
+}
+
+void MainWindowRulesTest::withoutMarkerThePerUserFolderIsCreated() {
+    Sandbox program;
+    Sandbox home;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.path("share")));
+    char out[ProgramPathBufferSize];
+    const int result = DataFolderFor(program.root().c_str(), out);
+    const std::string expected =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
+
+    QCOMPARE(result, 1);
+    QCOMPARE(std::string(out), expected);
+    QVERIFY(std::string(out).rfind(home.path("share"), 0) == 0);
+    QVERIFY(std::filesystem::is_directory(out));
+    QVERIFY(!std::filesystem::exists(program.path("Download")));
+}
+
+void MainWindowRulesTest::markerThatIsAFolderDoesNotCount() {
+    Sandbox program;
+    Sandbox home;
+    std::filesystem::create_directory(program.path("portable"));
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.path("share")));
+    char out[ProgramPathBufferSize];
+    DataFolderFor(program.root().c_str(), out);
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
+    QVERIFY(std::string(out) != program.root().string());
+    QVERIFY(std::string(out).rfind(home.path("share"), 0) == 0);
+}
+
+void MainWindowRulesTest::joinFolderAddsOneSeparator_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("plain") << "/a/b"
+                           << "options.dat"
+                           << "/a/b/options.dat";
+    QTest::newRow("trailing separator") << "/a/b/"
+                                        << "options.dat"
+                                        << "/a/b/options.dat";
+    QTest::newRow("root") << "/"
+                          << "x"
+                          << "/x";
+    QTest::newRow("name with folder") << "/p"
+                                      << "help/index.html"
+                                      << "/p/help/index.html";
+}
+
+void MainWindowRulesTest::joinFolderAddsOneSeparator() {
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, joined);
+    char out[ProgramPathBufferSize];
+    JoinFolder(out, folder.toUtf8().constData(), name.toUtf8().constData());
+    QCOMPARE(QString::fromUtf8(out), joined);
+}
+
+QTEST_GUILESS_MAIN(MainWindowRulesTest)
+#include "MainWindowRulesTest.moc"
