@@ -130,6 +130,7 @@ void TFMain::showEvent(QShowEvent* event) {
 }
 
 void TFMain::FormActivate() {
+    formActivated_ = true;
     const int count = EntryCount(state_.entryList.get());
     RefreshEntryRows(this, count);
     LVBook->setFocus(Qt::ActiveWindowFocusReason);

@@ -47,6 +47,8 @@ public:
 
     AppState& state() { return state_; }
     const char* helpFile() const { return helpFile_; }
+    // True once FormActivate has begun.
+    bool hasActivated() const { return formActivated_; }
 
     void FormCreate();
     void FormActivate();
@@ -193,6 +195,7 @@ private:
     QMovie* busyMovie_ = nullptr;
     bool created_ = false;
     bool activated_ = false;
+    bool formActivated_ = false;
     bool updatingStates_ = false;
 };
 

@@ -150,9 +150,17 @@ void TFMain::ConnectHandlers() {
     on(PlayVideo1, &TFMain::PlayVideo1Click);
     on(Exit1, &TFMain::Exit1Click);
     on(Settings1, &TFMain::Settings1Click);
-    on(ViewToolbar1, &TFMain::ViewToolbar1Click);
-    on(ViewURLEntry1, &TFMain::ViewURLEntry1Click);
-    on(ViewSettings1, &TFMain::ViewSettings1Click);
+    // A checkable item has toggled its own mark before it reports the click; the handler decides
+    // from the mark as it was, as it would for an item that leaves its mark alone.
+    auto onSwitch = [this](QAction* item, void (TFMain::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, item, handler] {
+            item->setChecked(!item->isChecked());
+            (this->*handler)();
+        });
+    };
+    onSwitch(ViewToolbar1, &TFMain::ViewToolbar1Click);
+    onSwitch(ViewURLEntry1, &TFMain::ViewURLEntry1Click);
+    onSwitch(ViewSettings1, &TFMain::ViewSettings1Click);
     on(Index1, &TFMain::Index1Click);
     on(TipoftheDay1, &TFMain::TipoftheDay1Click);
     on(ProgramHomePage1, &TFMain::ProgramHomePage1Click);
