@@ -30,12 +30,6 @@
 
 TFMain* FMain = nullptr;
 
-namespace {
-
-constexpr int UpdateCheckIntervalDays = 2;
-
-} // namespace
-
 TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent) : QMainWindow(parent) {
     StrCopyN(programFolder_, setup.programFolder.c_str(), ProgramPathBufferSize);
     StrCopyN(dataFolder_, setup.dataFolder.c_str(), ProgramPathBufferSize);

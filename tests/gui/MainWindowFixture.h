@@ -17,6 +17,7 @@
 #include "common/WaitFor.h"
 #include "controls/ListViewData.h"
 #include "jobs/EntryList.h"
+#include "site/UpdateCheck.h"
 #include "store/EntryListFile.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
@@ -144,21 +145,6 @@ public:
             stored.push_back(item);
         }
         return stored;
-    }
-
-    // The day number the update check stores for the local date (1 January 1970 is 719529).
-    static std::int32_t TodayDayNumber() {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return static_cast<std::int32_t>(
-            std::chrono::sys_days(std::chrono::year_month_day(
-                                      std::chrono::year(local.tm_year + 1900),
-                                      std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                                      std::chrono::day(static_cast<unsigned>(local.tm_mday))))
-                .time_since_epoch()
-                .count() +
-            719529);
     }
 
 private:
