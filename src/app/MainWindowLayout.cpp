@@ -28,6 +28,7 @@ constexpr int PanelSettingsHeight = 56;
 constexpr int ToolButtonWidth = 51;
 constexpr int ToolButtonHeight = 36;
 constexpr int ToolSeparatorWidth = 8;
+constexpr int ToolCaptionMargin = 10;
 constexpr int AnimationWidth = 32;
 constexpr int AnimationHeight = 37;
 constexpr int EditHeight = 21;
@@ -127,7 +128,10 @@ void TFMain::CreatePanelTop() {
         ToolBar1->addAction(action);
         QWidget* button = ToolBar1->widgetForAction(action);
         button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
-        button->setFixedSize(ToolButtonWidth, ToolButtonHeight);
+        // 51 wide as designed, wider only where our font needs more room for the caption.
+        const int captionWidth =
+            button->fontMetrics().horizontalAdvance(action->text()) + ToolCaptionMargin;
+        button->setFixedSize(std::max(ToolButtonWidth, captionWidth), ToolButtonHeight);
         button->setFocusPolicy(Qt::NoFocus);
     };
     auto addSeparator = [this]() {

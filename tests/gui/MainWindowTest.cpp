@@ -269,7 +269,10 @@ void MainWindowTest::toolBarAndPanelsAreLaidOut() {
         QCOMPARE(button.action->toolTip(), QString::fromUtf8(button.hint));
         QWidget* widget = window->ToolBar1->widgetForAction(button.action);
         QVERIFY(widget != nullptr);
-        QCOMPARE(widget->size(), QSize(51, 36));
+        QVERIFY(widget->width() >= 51);
+        QCOMPARE(widget->height(), 36);
+        // The caption is never cut.
+        QVERIFY(widget->fontMetrics().horizontalAdvance(button.action->text()) < widget->width());
         // Left to right with an 8-pixel separator after each.
         QVERIFY2(widget->x() >= lastRight + 8,
                  qPrintable(QStringLiteral("%1 %2").arg(widget->x()).arg(lastRight)));

@@ -1,0 +1,231 @@
+// The main window with running jobs: adding from the URL panel, the close question while entries
+// work, and a shutdown that cancels downloads and conversions and removes unfinished outputs.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPushButton>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "MainWindowFixture.h"
+#include "common/FakeSite.h"
+#include "jobs/ConvertJob.h"
+
+namespace {
+
+bool ServeUntil(const std::function<bool()>& done,
+                std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
+    return WaitFor(done, deadline, [] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
+}
+
+std::int16_t StatusAt(TFMain& window, int row) {
+    const VideoEntry* entry = EntryAt(window.state().entryList.get(), row);
+    return entry != nullptr ? entry->status.load() : std::int16_t{-100};
+}
+
+std::string OutputPathAt(TFMain& window, int row) {
+    char path[ProgramPathBufferSize] = "";
+    if (const VideoEntry* entry = EntryAt(window.state().entryList.get(), row))
+        CopyEntryOutputPath(entry, path, sizeof path);
+    return path;
+}
+
+// Feeds a FIFO with the first part of a video and then holds it open, so that the encoder that
+// reads it keeps converting until it is ended.
+class StalledInput {
+public:
+    StalledInput(const std::string& fifo, std::string bytes)
+        : fifo_(fifo), bytes_(std::move(bytes)) {
+        ::mkfifo(fifo.c_str(), 0600);
+        writer_ = std::thread([this] { feed(); });
+    }
+    ~StalledInput() {
+        done_ = true;
+        writer_.join();
+    }
+    bool fed() const { return fed_; }
+
+private:
+    void feed() {
+        int fd = -1;
+        // Without a reader the open fails at once; the encoder opens its end when it starts.
+        while (!done_ && (fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (fd < 0) return;
+        ::fcntl(fd, F_SETFL, 0);
+        const std::size_t half = bytes_.size() / 2;
+        for (std::size_t sent = 0; sent < half && !done_;) {
+            const ssize_t wrote = ::write(fd, bytes_.data() + sent, half - sent);
+            if (wrote <= 0) break;
+            sent += static_cast<std::size_t>(wrote);
+        }
+        fed_ = true;
+        while (!done_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::close(fd);
+    }
+
+    std::string fifo_;
+    std::string bytes_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> fed_{false};
+    std::thread writer_;
+};
+
+} // namespace
+
+class MainWindowJobsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void enterAddsTheAddressAndEmptiesTheEdit();
+    void invalidAddressIsRefusedAndTheEditEmptied();
+    void closingWithTwoDownloadsAsksFirst();
+    void entryConvertingAtShutdownLosesItsOutput();
+
+private:
+    std::unique_ptr<ShellRecorder> shell_;
+};
+
+void MainWindowJobsTest::initTestCase() {
+    // A FIFO whose reader is gone must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void MainWindowJobsTest::init() {
+    shell_ = std::make_unique<ShellRecorder>();
+}
+void MainWindowJobsTest::cleanup() {
+    shell_.reset();
+}
+
+void MainWindowJobsTest::enterAddsTheAddressAndEmptiesTheEdit() {
+    FakeSite site;
+    ScopedProxy proxy(site.proxy());
+    ProgramFolders folders;
+    folders.writeSettings();
+    auto window = StartMainWindow(folders);
+    window->EVideoEntry->setFocus();
+    QTest::keyClicks(window->EVideoEntry, QString::fromStdString(FakeSite::watchUrl("gone")));
+    QTest::keyClick(window->EVideoEntry, Qt::Key_Return);
+    QCOMPARE(window->EVideoEntry->text(), QString());
+    QCOMPARE(window->LVBook->lvdGetCount(), 1);
+    QCOMPARE(window->LVBook->lvdIndexFocused(), 0);
+    QCOMPARE(CellText(*window, 0, 0), QString::fromStdString(FakeSite::watchUrl("gone")));
+    QVERIFY(window->RxGIFAnimator1->isVisible());
+
+    // The page is missing: the job ends, the animation stops and Resume becomes available.
+    QVERIFY(ServeUntil([&] { return StatusAt(*window, 0) == StatusCancelledNotFound; }));
+    QVERIFY(ServeUntil([&] { return !window->RxGIFAnimator1->isVisible(); }));
+    QVERIFY(ServeUntil([&] { return window->Resume1->isEnabled(); }));
+    QVERIFY(window->DeleteEntry1->isEnabled());
+    QVERIFY(!window->Stop1->isEnabled());
+    QVERIFY(!window->PlayVideo1->isEnabled());
+    QCOMPARE(CellText(*window, 0, 2), QStringLiteral("Cancelled (not found)"));
+    QVERIFY(shell_->boxes.empty());
+}
+
+void MainWindowJobsTest::invalidAddressIsRefusedAndTheEditEmptied() {
+    ProgramFolders folders;
+    folders.writeSettings();
+    auto window = StartMainWindow(folders);
+    window->EVideoEntry->setText(QStringLiteral("http://example.org/not-a-watch-page"));
+    QTest::mouseClick(window->BDownload, Qt::LeftButton);
+    QCOMPARE(shell_->boxes.size(), size_t{1});
+    QCOMPARE(shell_->boxes[0].text, std::string(InvalidUrlMessage));
+    QCOMPARE(window->EVideoEntry->text(), QString());
+    QCOMPARE(window->LVBook->lvdGetCount(), 0);
+    QVERIFY(!window->RxGIFAnimator1->isVisible());
+}
+
+void MainWindowJobsTest::closingWithTwoDownloadsAsksFirst() {
+    FakeSite site;
+    ScopedProxy proxy(site.proxy());
+    ProgramFolders folders;
+    folders.writeSettings();
+    auto window = StartMainWindow(folders);
+    for (const char* key : {"slow-1", "slow-2"}) {
+        window->EVideoEntry->setText(QString::fromStdString(FakeSite::watchUrl(key)));
+        window->BDownloadClick();
+    }
+    QVERIFY(ServeUntil([&] {
+        return StatusAt(*window, 0) == StatusDownloading &&
+               StatusAt(*window, 1) == StatusDownloading;
+    }));
+    QVERIFY(ServeUntil([&] { return CellText(*window, 1, 2).contains(QStringLiteral("KB - ")); }));
+    QVERIFY(CellText(*window, 1, 2).startsWith(QStringLiteral("Downloading  ")));
+
+    shell_->answer = IdCancel;
+    QVERIFY(!CloseMainWindow(*window));
+    QCOMPARE(shell_->boxes.size(), size_t{1});
+    QCOMPARE(shell_->boxes[0].text, std::string("2 remaining threads. Quit ?"));
+    QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
+    QVERIFY(window->isVisible());
+    QCOMPARE(StatusAt(*window, 0), std::int16_t{StatusDownloading});
+    QCOMPARE(StatusAt(*window, 1), std::int16_t{StatusDownloading});
+
+    shell_->answer = IdOk;
+    QVERIFY(CloseMainWindow(*window));
+    const auto started = std::chrono::steady_clock::now();
+    window.reset();
+    const auto shutdown = std::chrono::steady_clock::now() - started;
+    qInfo("shutdown with two downloads running: %lld ms",
+          static_cast<long long>(
+              std::chrono::duration_cast<std::chrono::milliseconds>(shutdown).count()));
+    QVERIFY(shutdown < std::chrono::seconds(5));
+
+    auto again = StartMainWindow(folders);
+    QCOMPARE(again->LVBook->lvdGetCount(), 2);
+    QCOMPARE(CellText(*again, 0, 2), QStringLiteral("Cancelled"));
+    QCOMPARE(CellText(*again, 1, 2), QStringLiteral("Cancelled"));
+    QVERIFY(again->Resume1->isEnabled());
+}
+
+void MainWindowJobsTest::entryConvertingAtShutdownLosesItsOutput() {
+    ProgramFolders folders;
+    folders.writeSettings();
+    const std::string video = folders.path("source.flv");
+    const std::string make =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=duration=4:size=320x240:rate=25 "
+        "-f lavfi -i sine=duration=4 -c:v flv1 -c:a libmp3lame -ar 22050 -f flv '" +
+        video + "'";
+    QCOMPARE(std::system(make.c_str()), 0);
+    const std::string fifo = folders.path("stalled.flv");
+    StalledInput input(fifo, Sandbox::read(video));
+
+    auto window = StartMainWindow(folders);
+    QCOMPARE(AddLocalEntry(fifo.c_str()), 1);
+    QVERIFY(ServeUntil([&] { return input.fed() && StatusAt(*window, 0) == StatusConverting; }));
+    std::string output;
+    QVERIFY(ServeUntil([&] {
+        output = OutputPathAt(*window, 0);
+        return !output.empty() && std::filesystem::exists(output);
+    }));
+    QCOMPARE(CellText(*window, 0, 2), QStringLiteral("Converting"));
+    QVERIFY(!window->Stop1->isEnabled());
+
+    shell_->answer = IdOk;
+    QVERIFY(CloseMainWindow(*window));
+    QCOMPARE(shell_->boxes.size(), size_t{1});
+    QCOMPARE(shell_->boxes[0].text, std::string("1 remaining threads. Quit ?"));
+    window.reset();
+    QVERIFY(!std::filesystem::exists(output));
+
+    const std::vector<StoredEntry> stored = folders.readEntries();
+    QCOMPARE(stored.size(), size_t{1});
+    QCOMPARE(stored[0].status, std::int16_t{StatusCancelled});
+    QCOMPARE(stored[0].outputPath, output);
+}
+
+QTEST_MAIN(MainWindowJobsTest)
+#include "MainWindowJobsTest.moc"
