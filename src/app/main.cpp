@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
 
 #include "app/DataFolder.h"
 #include "app/MainWindow.h"
@@ -10,15 +13,19 @@
 int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(AppTitle));
-    InstallShellBackends();
+    try {
+        InstallShellBackends();
 
-    char programFolder[ProgramPathBufferSize];
-    ProgramFolder(programFolder);
-    char dataFolder[ProgramPathBufferSize];
-    DataFolderFor(programFolder, dataFolder);
+        char programFolder[ProgramPathBufferSize];
+        ProgramFolder(programFolder);
+        char dataFolder[ProgramPathBufferSize];
+        DataFolderFor(programFolder, dataFolder);
 
-    TFMain window(MainWindowSetup{programFolder, dataFolder});
-    window.show();
-    return QApplication::exec();
+        TFMain window(MainWindowSetup{programFolder, dataFolder});
+        window.show();
+        QApplication::exec();
+    } catch (const std::exception& failure) {
+        QMessageBox::critical(nullptr, QString::fromUtf8(AppTitle), QString::fromLocal8Bit(failure.what()));
+    }
+    return 0;
 }
