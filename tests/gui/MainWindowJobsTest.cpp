@@ -116,15 +116,15 @@ void MainWindowJobsTest::enterAddsTheAddressAndEmptiesTheEdit() {
     folders.writeSettings();
     auto window = StartMainWindow(folders);
     window->EVideoEntry->setFocus();
-    QTest::keyClicks(window->EVideoEntry, QString::fromStdString(FakeSite::watchUrl("gone")));
+    QTest::keyClicks(window->EVideoEntry, QString::fromStdString(FakeSite::watchUrl("novideo")));
     QTest::keyClick(window->EVideoEntry, Qt::Key_Return);
     QCOMPARE(window->EVideoEntry->text(), QString());
     QCOMPARE(window->LVBook->lvdGetCount(), 1);
     QCOMPARE(window->LVBook->lvdIndexFocused(), 0);
-    QCOMPARE(CellText(*window, 0, 0), QString::fromStdString(FakeSite::watchUrl("gone")));
+    QCOMPARE(CellText(*window, 0, 0), QString::fromStdString(FakeSite::watchUrl("novideo")));
     QVERIFY(window->RxGIFAnimator1->isVisible());
 
-    // The page is missing: the job ends, the animation stops and Resume becomes available.
+    // The page has no video: the job ends, the animation stops and Resume becomes available.
     QVERIFY(ServeUntil([&] { return StatusAt(*window, 0) == StatusCancelledNotFound; }));
     QVERIFY(ServeUntil([&] { return !window->RxGIFAnimator1->isVisible(); }));
     QVERIFY(ServeUntil([&] { return window->Resume1->isEnabled(); }));
