@@ -25,7 +25,8 @@ int main(int argc, char* argv[]) {
         window.show();
         QApplication::exec();
     } catch (const std::exception& failure) {
-        QMessageBox::critical(nullptr, QString::fromUtf8(AppTitle), QString::fromLocal8Bit(failure.what()));
+        QMessageBox::critical(nullptr, QString::fromUtf8(AppTitle),
+                              QString::fromLocal8Bit(failure.what()));
     }
     return 0;
 }
