@@ -3,7 +3,10 @@
 // and a real Qt event loop serves it. Then four jobs at once with a 10 ms timer on the UI thread,
 // and the time shutdown takes with transfers running.
 //
-// JobsBench [MiB]   (default 512)
+// JobsBench [MiB [proxy]]   (default 512 MiB from a server inside this program)
+// With a proxy address (bench/jobs-vs-curl.sh starts nginx for it), the watch page and the
+// stream come from that server; the stalled transfers of the shutdown figure always come from
+// the server inside.
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -246,7 +249,8 @@ int main(int argc, char** argv) {
     const std::int64_t bytes = mib << 20;
     QCoreApplication app(argc, argv);
     BenchServer server(bytes);
-    ::setenv("http_proxy", server.proxy().c_str(), 1);
+    const std::string proxy = argc > 2 ? argv[2] : server.proxy();
+    ::setenv("http_proxy", proxy.c_str(), 1);
     ::unsetenv("no_proxy");
     Folders folders;
 
@@ -292,8 +296,8 @@ int main(int argc, char** argv) {
     double curlBest = 1e9;
     double jobBest = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        curlBest = std::min(
-            curlBest, CurlSeconds(server.proxy(), streamUrl, folders.root / "Temp" / "curl.out"));
+        curlBest =
+            std::min(curlBest, CurlSeconds(proxy, streamUrl, folders.root / "Temp" / "curl.out"));
         const long updatesBefore = view.updates;
         const auto start = Clock::now();
         AddWatchEntry(
@@ -342,25 +346,32 @@ int main(int argc, char** argv) {
                 "(goal <= 50)\n",
                 4.0 * static_cast<double>(bytes) / 1e6 / fourSeconds, worst);
 
-    // Shutdown with two flowing transfers and two stalled ones.
-    const int before = EntryCount(state.entryList.get());
-    for (const char* key : {"bench-a", "bench-b", "stall-a", "stall-b"})
-        AddWatchEntry((std::string("http://www.") + SiteHost + "/watch?v=" + key).c_str());
-    {
+    // Shutdown while transfers run: four flowing ones, then two flowing and two stalled ones.
+    ::setenv("http_proxy", server.proxy().c_str(), 1);
+    const auto measureShutdown = [&](const std::vector<std::string>& keys) {
+        const int before = EntryCount(state.entryList.get());
+        for (const std::string& key : keys)
+            AddWatchEntry((std::string("http://www.") + SiteHost + "/watch?v=" + key).c_str());
         QEventLoop loop;
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
-    }
-    state.appClosing.store(1);
-    const auto closeStart = Clock::now();
-    EndAllJobs();
-    const double closeMs = Seconds(Clock::now() - closeStart) * 1000.0;
-    int cancelled = 0;
-    for (int i = before; i < before + 4; ++i)
-        cancelled += EntryAt(state.entryList.get(), i)->status.load() == StatusCancelled ? 1 : 0;
-    std::printf(
-        "shutdown with 2 flowing and 2 stalled transfers: %.0f ms (%d of 4 entries cancelled)\n",
-        closeMs, cancelled);
+        state.appClosing.store(1);
+        const auto closeStart = Clock::now();
+        EndAllJobs();
+        const double closeMs = Seconds(Clock::now() - closeStart) * 1000.0;
+        int cancelled = 0;
+        for (int i = before; i < EntryCount(state.entryList.get()); ++i)
+            cancelled +=
+                EntryAt(state.entryList.get(), i)->status.load() == StatusCancelled ? 1 : 0;
+        // Only this program reopens after a shutdown: the next figure needs a running state.
+        state.appClosing.store(0);
+        std::printf("shutdown: %.0f ms (%d of %zu entries cancelled)\n", closeMs, cancelled,
+                    keys.size());
+    };
+    std::printf("four flowing transfers: ");
+    measureShutdown({"bench-a", "bench-b", "bench-c", "bench-d"});
+    std::printf("two flowing and two stalled transfers: ");
+    measureShutdown({"bench-e", "bench-f", "stall-a", "stall-b"});
     UiBridgeClose();
     return 0;
 }

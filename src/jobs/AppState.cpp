@@ -1,6 +1,5 @@
 #include "jobs/AppState.h"
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,10 +22,10 @@ bool HasApp() {
 
 AppStateScope::AppStateScope(AppState& state) {
     AppState* expected = nullptr;
-    const bool installed =
-        g_state.compare_exchange_strong(expected, &state, std::memory_order_acq_rel);
-    assert(installed && "program state scopes do not nest");
-    (void)installed;
+    if (!g_state.compare_exchange_strong(expected, &state, std::memory_order_acq_rel)) {
+        std::fputs("program state scopes do not nest\n", stderr);
+        std::abort();
+    }
 }
 
 AppStateScope::~AppStateScope() {

@@ -16,21 +16,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A worker that is downloading calls again a few microseconds after its last call returned, and
-// the UI thread answers within microseconds once it is awake. Both sides therefore wait briefly
-// by spinning before they sleep: that saves two thread wake-ups per call, which would cost more
-// than the call itself.
-constexpr auto CallerSpin = std::chrono::microseconds(20);
-constexpr auto UiLinger = std::chrono::microseconds(20);
+// an awake UI thread answers within a microsecond. So while the UI thread is serving, a caller
+// waits briefly before it sleeps, and the UI thread waits briefly for the next call before it
+// goes back to its event loop: that saves the two thread wake-ups per call, which cost more than
+// the call itself. Both wait by yielding, so that on a busy machine the threads that have work
+// (the transfer, the server of a local test) still get the processor.
+constexpr auto CallerSpin = std::chrono::microseconds(50);
+constexpr auto UiLinger = std::chrono::microseconds(50);
 // Longest stretch the UI thread serves calls before it lets its event loop run again.
 constexpr auto UiSessionMax = std::chrono::milliseconds(2);
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 // What a sleeping caller waits on. Slots are never freed: the UI thread may still signal a slot
 // after its caller has left, which then only wakes the slot's next owner for nothing.
@@ -113,6 +107,8 @@ struct BridgeState {
     bool drainPosted = false;
     // The UI thread lingers for calls and will take a new one without an event.
     bool lingering = false;
+    // The UI thread is serving calls or lingering for more: a caller may expect a quick answer.
+    std::atomic<bool> uiActive{false};
     bool uiWaiting = false;
     std::condition_variable uiWake;
     BridgeObject* object = nullptr;
@@ -158,6 +154,13 @@ int Finish(PendingCall* list, bool run) {
 
 // The UI thread serves calls as long as they keep coming, up to UiSessionMax at a stretch.
 void ServeSession(BridgeState& state) {
+    struct ActiveScope {
+        BridgeState& state;
+        explicit ActiveScope(BridgeState& s) : state(s) {
+            state.uiActive.store(true, std::memory_order_relaxed);
+        }
+        ~ActiveScope() { state.uiActive.store(false, std::memory_order_relaxed); }
+    } active(state);
     const auto start = Clock::now();
     for (;;) {
         Finish(TakeAll(state), true);
@@ -168,7 +171,7 @@ void ServeSession(BridgeState& state) {
         }
         const auto lingerEnd = Clock::now() + UiLinger;
         while (!state.pendingHint.load(std::memory_order_acquire) && Clock::now() < lingerEnd)
-            CpuRelax();
+            std::this_thread::yield();
         std::lock_guard guard(state.mutex);
         state.lingering = false;
         if (state.head == nullptr) return;
@@ -290,10 +293,13 @@ void UiBridgeCallErased(BridgeThunk thunk, BridgeErasedCallback callback, void* 
         return;
     }
     WakeSlot* slot = call.slot;
-    const auto spinEnd = Clock::now() + CallerSpin;
-    while (Clock::now() < spinEnd) {
-        if (call.done.load(std::memory_order_acquire) != 0) return;
-        CpuRelax();
+    // A UI thread asleep in its event loop takes longer to answer than a short wait.
+    if (state.uiActive.load(std::memory_order_relaxed)) {
+        const auto spinEnd = Clock::now() + CallerSpin;
+        while (Clock::now() < spinEnd) {
+            if (call.done.load(std::memory_order_acquire) != 0) return;
+            std::this_thread::yield();
+        }
     }
     for (;;) {
         const std::uint32_t seen = slot->signal.load(std::memory_order_acquire);

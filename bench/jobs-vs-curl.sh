@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The download job against the curl command-line tool with a local nginx as the server (Debian's
+# nginx-light): nginx answers the proxy-style requests for the watch page and the stream from two
+# static files. Without nginx, run build/bench/JobsBench alone: it then serves from inside.
+#   bench/jobs-vs-curl.sh <build folder> [MiB]
+set -euo pipefail
+build=${1:?build folder (configured with -DVIDFERRY_BUILD_BENCHMARKS=ON)}
+mib=${2:-512}
+program=$build/bench/JobsBench
+nginx=$(command -v nginx || echo /usr/sbin/nginx)
+[ -x "$program" ] || { echo "build $program first" >&2; exit 2; }
+[ -x "$nginx" ] || { echo "needs nginx: apt-get install nginx-light" >&2; exit 2; }
+
+work=$(mktemp -d "${VIDFERRY_BENCH_DIR:-/tmp}/vidferry-jobs-bench-XXXXXX")
+nginx_pid=
+cleanup() {
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/root" "$work/temp"
+head -c $((mib * 1024 * 1024)) /dev/urandom > "$work/root/get_video.php"
+# Every watch page leads to the stream "bench" (see the program's own server).
+cat > "$work/root/watch" <<'PAGE'
+<html>
+<head>
+<meta name="title" content="Bench Clip">
+<title>YouTube - Bench Clip</title>
+</head>
+<body>
+<script type="text/javascript">
+var fo = new SWFObject("/player2.swf?video_id=bench&l=3&t=tkbench&fs=1", "movie_player", "450", "370", 7);
+</script>
+</body>
+</html>
+PAGE
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cat > "$work/nginx.conf" <<CONF
+daemon off;
+master_process off;
+worker_processes 1;
+pid $work/nginx.pid;
+error_log $work/error.log;
+events { worker_connections 64; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  default_type application/octet-stream;
+  client_body_temp_path $work/temp;
+  proxy_temp_path $work/temp;
+  fastcgi_temp_path $work/temp;
+  uwsgi_temp_path $work/temp;
+  scgi_temp_path $work/temp;
+  server {
+    listen 127.0.0.1:$port default_server;
+    server_name _;
+    root $work/root;
+  }
+}
+CONF
+"$nginx" -p "$work" -c "$work/nginx.conf" &
+nginx_pid=$!
+for _ in $(seq 100); do curl -s -o /dev/null --noproxy '*' "http://127.0.0.1:$port/watch" && break; sleep 0.05; done
+
+"$program" "$mib" "http://127.0.0.1:$port"
