@@ -96,7 +96,8 @@ RecordStream* RecordStream_Open(const char* path, int mode) {
     if (mode == StreamRead) {
         flags = O_RDONLY | O_CLOEXEC;
     } else if (mode == StreamWrite) {
-        flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+        // Truncated below, and only when not empty already.
+        flags = O_WRONLY | O_CREAT | O_CLOEXEC;
     } else {
         return nullptr;
     }
@@ -108,6 +109,13 @@ RecordStream* RecordStream_Open(const char* path, int mode) {
     // A folder opens read-only on Linux, but it is no file to read records from.
     struct stat info {};
     if (::fstat(file, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(file);
+        return nullptr;
+    }
+    // ext4 writes out a file that was truncated to empty as soon as it is closed (its guard for
+    // programs that replace a file in place), which halves the speed of a download into an
+    // empty temporary file made beforehand. An empty file needs no truncation.
+    if (mode == StreamWrite && info.st_size > 0 && ::ftruncate(file, 0) != 0) {
         ::close(file);
         return nullptr;
     }
