@@ -127,7 +127,7 @@ public:
             curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
             curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         }
-        curl_easy_perform(h);
+        perform(h);
         handle_ = nullptr;
 
         // Stopped through the cancel source before any header: nothing was opened or created.
@@ -150,6 +150,24 @@ public:
     }
 
 private:
+    // libcurl's own wait looks at a silent connection only once a second. With a cancel source
+    // the transfer waits in steps of HttpCancelPollMs instead, and every step calls onPoll, so a
+    // stop reaches a stalled transfer (and the shutdown that waits for it) soon.
+    static void perform(CURL* h) {
+        struct MultiCleanup {
+            void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
+        };
+        std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+        if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) {
+            curl_easy_perform(h);
+            return;
+        }
+        int running = 1;
+        while (curl_multi_perform(multi.get(), &running) == CURLM_OK && running > 0)
+            curl_multi_poll(multi.get(), nullptr, 0, HttpCancelPollMs, nullptr);
+        curl_multi_remove_handle(multi.get(), h);
+    }
+
     int finish(int result) {
         report(info_.cancel != 0 ? PhaseCancelled : PhaseEnded);
         return result;

@@ -27,6 +27,8 @@ inline constexpr int HttpChunkSize = 10240;
 // HttpGetToBuffer's connection announces itself with PageAgentText; its wait is bounded by default.
 inline constexpr long HttpBufferTimeoutMs = 8000;
 inline constexpr long HttpConnectTimeoutMs = 4000;
+// Longest wait of HttpGetToFile for the network before it looks at its cancel source again.
+inline constexpr long HttpCancelPollMs = 100;
 // Redirects followed before the address counts as not openable.
 inline constexpr long HttpMaxRedirects = 10;
 
@@ -51,7 +53,7 @@ using ProgressCallback = int (*)(ProgressInfo* info);
 // HttpFileFailed. A cancelled or failed destination is removed when it is a regular file.
 //
 // cancelSource (may be null) is a flag that another thread may set. The transfer watches it
-// while it waits for the network (at least once a second, also when no byte arrives), so a
+// while it waits for the network (every HttpCancelPollMs, also when no byte arrives), so a
 // stalled server can still be stopped; seeing it set has the same effect as the callback
 // setting cancel: info->cancel becomes 1, the destination is deleted and the result is
 // HttpCancelled. The reports are not changed by it.
