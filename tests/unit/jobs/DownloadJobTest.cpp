@@ -351,7 +351,12 @@ TEST_F(DownloadJobTest, BusyAnimationStopsOnlyWithTheLastUnfinishedJob) {
     EXPECT_EQ(entry(1)->status.load(), StatusCancelledNotFound);
     EXPECT_EQ(busy, (std::vector<bool>{true, true}));
     EXPECT_EQ(commandUpdates, 1);
-    StopDownload(0);
+    // A Stop given before the run has begun would be lost: stop the stalled stream transfer.
+    ASSERT_TRUE(WaitServing([&] {
+        return entry(0)->status.load() == StatusDownloading &&
+               entry(0)->progressKind.load() == ProgressCounts;
+    }));
+    EXPECT_TRUE(StopDownload(0));
     ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
     EXPECT_EQ(busy, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(commandUpdates, 2);
