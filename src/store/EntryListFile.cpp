@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 #include "jobs/EntryList.h"
 #include "store/AtomicFile.h"
@@ -14,6 +14,10 @@
 namespace {
 
 constexpr int EntryRecordReservedSize = 12;
+// The signature, the 4 bytes of reserved and the 2-byte count.
+constexpr std::uintmax_t EntryListHeaderSize = sizeof EntryListSignature - 1 + 4 + 2;
+// The reserved block, four 2-byte fields and the three 4-byte text counts.
+constexpr std::uintmax_t EntryRecordMinimumSize = EntryRecordReservedSize + 4 * 2 + 3 * 4;
 
 // Replaces a text of an entry that no other thread sees yet.
 void ReadText(RecordStream* stream, int maximum, char** field) {
@@ -28,19 +32,19 @@ std::int16_t ReadI16(RecordStream* stream) {
     return static_cast<std::int16_t>(value);
 }
 
-// Fills a fresh entry from one record, as far as the stream goes; false when the record was cut
-// short or broken.
-bool ReadEntryRecord(RecordStream* stream, VideoEntry* entry) {
-    unsigned char reserved[EntryRecordReservedSize];
-    RecordStream_Read(stream, reserved, sizeof reserved);
-    entry->sourceKind = ReadI16(stream);
-    entry->preset = ReadI16(stream);
-    ReadText(stream, EntrySourceMaximum, &entry->source);
-    ReadText(stream, EntryTitleMaximum, &entry->title);
-    ReadText(stream, EntryOutputPathMaximum, &entry->outputPath);
-    entry->status.store(ReadI16(stream), std::memory_order_relaxed);
-    entry->progressKind.store(ReadI16(stream), std::memory_order_relaxed);
-    return !RecordStream_Failed(stream);
+// The list's load reads the count itself and grows the array five slots at a time, which took
+// most of a large load. The size of the file being read bounds the number of whole records it
+// holds, so one reservation made here covers them all.
+void ReserveForFile(EntryList* list, const RecordStream* stream) {
+    struct stat status {};
+    if (::fstat(stream->file, &status) != 0) return;
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (size < EntryListHeaderSize + EntryRecordMinimumSize) return;
+    const std::uintmax_t wanted = std::min<std::uintmax_t>(
+        EntryCount(list) + (size - EntryListHeaderSize) / EntryRecordMinimumSize + 1,
+        PtrListMaxCount);
+    if (wanted > static_cast<std::uintmax_t>(list->entries->capacity))
+        PtrList_Reserve(list->entries, static_cast<int>(wanted));
 }
 
 } // namespace
@@ -66,7 +70,15 @@ int SaveEntryRecord(RecordStream* stream, const VideoEntry* entry) {
 
 VideoEntry* LoadEntryRecord(RecordStream* stream) {
     VideoEntry* entry = NewVideoEntry("");
-    ReadEntryRecord(stream, entry);
+    unsigned char reserved[EntryRecordReservedSize];
+    RecordStream_Read(stream, reserved, sizeof reserved);
+    entry->sourceKind = ReadI16(stream);
+    entry->preset = ReadI16(stream);
+    ReadText(stream, EntrySourceMaximum, &entry->source);
+    ReadText(stream, EntryTitleMaximum, &entry->title);
+    ReadText(stream, EntryOutputPathMaximum, &entry->outputPath);
+    entry->status.store(ReadI16(stream), std::memory_order_relaxed);
+    entry->progressKind.store(ReadI16(stream), std::memory_order_relaxed);
     return entry;
 }
 
@@ -85,22 +97,12 @@ int LoadEntryList(EntryList* list, const char* path) {
     if (!RecordStream_CheckSignature(in, EntryListSignature)) return 0;
 
     std::uint32_t reserved = 0;
-    std::uint16_t stored = 0;
     if (RecordStream_ReadU32(in, &reserved) == 4) {
         list->reserved = reserved;
-        // An unreadable or negative count loads nothing. The records are read here rather than
-        // by the list's own load so that a record cut short ends the load instead of yielding
-        // entries made of whatever followed the damage.
-        const int count = RecordStream_ReadU16(in, &stored) == 2 ? std::int16_t(stored) : 0;
-        // One allocation instead of growing five slots at a time; a 16-bit count bounds it.
-        if (count > 0)
-            PtrList_Reserve(list->entries, std::min(EntryCount(list) + count + 1, PtrListMaxCount));
-        for (int k = 0; k < count; ++k) {
-            OwnedVideoEntry entry(NewVideoEntry(""));
-            if (!ReadEntryRecord(in, entry.get())) break;
-            if (PtrList_Add(list->entries, entry.get()) < 0) break;
-            entry.release();
-        }
+        ReserveForFile(list, in);
+        // LoadEntryRecord always makes an entry; the list's load releases the one that the
+        // stream's damage cut short and stops there.
+        PtrList_Load(list->entries, in);
     }
     RenumberEntries(list);
     return 1;

@@ -10,11 +10,11 @@ inline constexpr int EntrySourceMaximum = 2002;
 inline constexpr int EntryTitleMaximum = 258;
 inline constexpr int EntryOutputPathMaximum = 1002;
 
-// Appends the file's entries to the list (normally empty) and renumbers it. 1 when the file was
-// opened and its signature matched, else 0 with the list unchanged. A damaged file keeps every
-// record read whole before the damage: a record cut short, or an unreadable count, ends the
-// load; a text longer than its limit is cut and its surplus skipped, so later records stay
-// intact; at most PtrListMaxCount entries are kept.
+// Loads the file's entries into the list (normally empty; the k-th record goes to position k)
+// and renumbers it. 1 when the file was opened and its signature matched, else 0 with the list
+// unchanged. A damaged file keeps every record read whole before the damage: a record cut
+// short, or an unreadable count, ends the load; a text longer than its limit is cut and its
+// surplus skipped, so later records stay intact; at most PtrListMaxCount entries are kept.
 int LoadEntryList(EntryList* list, const char* path);
 
 // 1 when the whole file was written and has replaced the previous one, else 0. The file is
