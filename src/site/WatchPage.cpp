@@ -34,10 +34,6 @@ int ReadPageChar(std::FILE* page) {
     }
 }
 
-bool IsTagSpace(int c) {
-    return c == '\f' || c == '\v' || c == '\n' || c == '\r' || c == '\t' || c == ' ';
-}
-
 bool IsNameEnd(char c) {
     return c == '\n' || c == '\r' || c == '\t' || c == ' ' || c == '=';
 }
@@ -144,8 +140,7 @@ void ScanStream(std::FILE* page, char* streamAddress) {
     OwnedString value = NewBuffer(LineValueSize + 2);
     char built[StreamBuildSize];
     streamAddress[0] = '\0';
-    bool found = false;
-    while (!found && ReadPageLine(page, line.get())) {
+    while (ReadPageLine(page, line.get())) {
         // A value is a piece of its line: a line without a player address has nothing to find.
         if (std::strstr(line.get(), "/watch_fullscreen?") == nullptr &&
             std::strstr(line.get(), "/player2.swf?") == nullptr)
@@ -158,8 +153,9 @@ void ScanStream(std::FILE* page, char* streamAddress) {
             for (const char* player : {"/watch_fullscreen?", "/player2.swf?"}) {
                 if (StrFind(value.get(), player, 1) != 0) continue;
                 if (!BuildStreamAddress(value.get(), built)) continue;
-                if (streamAddress[0] == '\0') StrCopyN(streamAddress, built, 2000);
-                found = true;
+                // The first player address that yields a stream address decides.
+                StrCopyN(streamAddress, built, sizeof built);
+                return;
             }
         }
     }
@@ -242,7 +238,7 @@ int NextPageToken(std::FILE* page, char* token, int size) {
         } else if ((c == '"' || c == '\'') && lastSignificant == '=') {
             quote = c;
         }
-        if (depth == 0 && !IsTagSpace(c) && c != ';') lastSignificant = c;
+        if (depth == 0 && !IsWhiteSpace(static_cast<char>(c)) && c != ';') lastSignificant = c;
         if (length < room) token[length++] = static_cast<char>(c);
         back[0] = back[1];
         back[1] = back[2];
