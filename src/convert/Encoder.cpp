@@ -12,6 +12,7 @@
 
 #include "convert/EncoderCommand.h"
 #include "convert/EncoderDialect.h"
+#include "support/FileDescriptor.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
 #include "support/Strings.h"
@@ -48,20 +49,6 @@ public:
 private:
     posix_spawnattr_t attributes_{};
     bool ok_ = false;
-};
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
 };
 
 // Standard input and output on /dev/null, nothing else inherited.

@@ -9,28 +9,9 @@
 #include <unistd.h>
 
 #include "store/RecordStream.h"
+#include "support/FileDescriptor.h"
 
 namespace {
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int get() const { return fd_; }
-    // Closes now and says whether the close succeeded (it may report a deferred write error).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Removes the new file on every path that does not end in the rename.
 class TemporaryFile {
@@ -61,7 +42,7 @@ std::string FolderOf(const std::string& path) {
 int ReplaceFileAtomically(const char* path, const std::function<void(RecordStream*)>& write) {
     if (path == nullptr || *path == '\0') return 0;
     std::string pattern = std::string(path) + ".XXXXXX";
-    UniqueFd fd(::mkstemp(pattern.data()));
+    FileDescriptor fd(::mkstemp(pattern.data()));
     if (fd.get() < 0) return 0;
     TemporaryFile temporary(pattern);
     // The new file is private to the user (mkstemp); a replaced file keeps its own permissions.
@@ -81,7 +62,7 @@ int ReplaceFileAtomically(const char* path, const std::function<void(RecordStrea
     temporary.keep();
 
     // Make the rename itself durable; the file is already in place if this fails.
-    UniqueFd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
     return 1;
 }
