@@ -97,7 +97,7 @@ TEST(MakeUniqueOutputName, FreeNameIsFolderStemAndExtension) {
     EXPECT_EQ(Choose(folder, "My Clip", 42), folder + "/My Clip.mp4");
     // An id that no preset has takes the first preset's extension.
     EXPECT_EQ(Choose(folder, "My Clip", 3), folder + "/My Clip.avi");
-    EXPECT_EQ(Choose(folder, "Part 2_"), folder + "/Part 2_.avi");
+    EXPECT_EQ(Choose(folder, "Episode 2_"), folder + "/Episode 2_.avi");
 }
 
 TEST(MakeUniqueOutputName, ExistingFilesAndFoldersGiveTheNextCounter) {
