@@ -3,6 +3,7 @@
 #include "support/Memory.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -10,14 +11,17 @@ unsigned char FoldCase(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
 }
 
-int CompareBytes(const char* a, const char* b, bool foldCase) {
+// Compares at most limit characters.
+int CompareBytes(const char* a, const char* b, bool foldCase,
+                 std::size_t limit = std::numeric_limits<std::size_t>::max()) {
     auto* left = reinterpret_cast<const unsigned char*>(a);
     auto* right = reinterpret_cast<const unsigned char*>(b);
-    for (;; ++left, ++right) {
-        const unsigned char l = foldCase ? FoldCase(*left) : *left;
-        const unsigned char r = foldCase ? FoldCase(*right) : *right;
+    for (std::size_t at = 0; at < limit; ++at) {
+        const unsigned char l = foldCase ? FoldCase(left[at]) : left[at];
+        const unsigned char r = foldCase ? FoldCase(right[at]) : right[at];
         if (l != r || l == 0) return int{l} - int{r};
     }
+    return 0;
 }
 
 } // namespace
@@ -58,16 +62,9 @@ int StrCompareNoCase(const char* a, const char* b) {
 }
 
 int StrStartsWith(char* buffer, const char* prefix, int caseSensitive) {
-    const std::size_t prefixLength = std::strlen(prefix);
-    if (std::strlen(buffer) < prefixLength) {
-        return caseSensitive ? StrCompare(buffer, prefix) : StrCompareNoCase(buffer, prefix);
-    }
-    const char saved = buffer[prefixLength];
-    buffer[prefixLength] = '\0';
-    const int result =
-        caseSensitive ? StrCompare(buffer, prefix) : StrCompareNoCase(buffer, prefix);
-    buffer[prefixLength] = saved;
-    return result;
+    // A buffer shorter than the prefix differs before the limit, as in a whole comparison; the
+    // buffer is only read, so another reader of it never sees it cut.
+    return CompareBytes(buffer, prefix, caseSensitive == 0, std::strlen(prefix));
 }
 
 int StrFind(const char* text, const char* pattern, int caseSensitive) {
