@@ -29,8 +29,9 @@ using DayClock = std::function<std::int32_t()>;
 // is newer than localVersion, asks the question (OK and Cancel) and opens homePage on OK.
 // *lastCheckDay is the day of the last completed check (0: never); it is set to today after a
 // completed check and reset to today when the clock was set back. A failed request, or an
-// HTTP error page instead of the version text, changes nothing. The request gives up after a few seconds, so start-up never hangs on it.
-// today supplies the date (tests inject one). Always returns 1.
+// HTTP error page instead of the version text, changes nothing. The request gives up after a
+// few seconds, so start-up never hangs on it. today supplies the date (tests inject one).
+// Always returns 1.
 int CheckForUpdate(const char* versionUrl, const char* localVersion, const char* caption,
                    const char* question, const char* homePage, std::int32_t* lastCheckDay,
                    int intervalDays, const DayClock& today = TodayDayNumber);
