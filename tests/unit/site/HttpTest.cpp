@@ -2,6 +2,7 @@
 
 #include "common/FakeSite.h"
 #include "common/Sandbox.h"
+#include "common/WaitFor.h"
 #include "support/FixedTexts.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ struct Recorder {
     int cancelAtChunk = -1; // 0: at the header report, k: at the report of chunk k
     int chunksSeen = 0;
     bool headersSeen = false;
+    // When set, counts the reports for a thread that waits for the transfer to reach a point.
+    std::atomic<int>* reported = nullptr;
 
     static int Callback(ProgressInfo* info) {
         auto* self = static_cast<Recorder*>(info->context);
@@ -49,6 +52,7 @@ struct Recorder {
         }
         self->reports.push_back(
             {info->phase, info->bytesDone, info->totalBytes, info->elapsedMs, info->cancel});
+        if (self->reported != nullptr) self->reported->fetch_add(1);
         return 0;
     }
 
@@ -325,11 +329,14 @@ TEST_F(HttpToFile, StalledServerStopsWhenTheCancelSourceIsSet) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        std::atomic<int> reported{0};
         recorder = Recorder{};
+        recorder.reported = &reported;
         std::atomic<std::uint8_t> stop{0};
         std::atomic<int> result{-1};
         std::thread transfer([&] { result = get(FakeSite::url(row.path), &stop); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Starting, connected, the headers and the row's chunks: then the server falls silent.
+        EXPECT_TRUE(WaitFor([&] { return reported.load() >= 3 + row.chunks; }));
         EXPECT_EQ(result.load(), -1) << "the transfer should still be waiting";
         const auto stopped = std::chrono::steady_clock::now();
         stop = 1;
@@ -358,10 +365,13 @@ TEST_F(HttpToFile, SilentServerStopsWhenTheCancelSourceIsSet) {
     std::atomic<std::uint8_t> stop{0};
     std::atomic<int> result{-1};
     std::thread transfer([&] { result = get(url, &stop); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once its connection is taken, the transfer waits for headers that never come.
+    const int connection = ::accept(listener, nullptr, nullptr);
+    EXPECT_GE(connection, 0);
     EXPECT_EQ(result.load(), -1) << "the transfer should still be waiting";
     stop = 1;
     transfer.join();
+    if (connection >= 0) ::close(connection);
     ::close(listener);
     EXPECT_EQ(result.load(), HttpCancelled);
     EXPECT_FALSE(std::filesystem::exists(destination));
