@@ -33,7 +33,6 @@ constexpr int AnimationWidth = 32;
 constexpr int AnimationHeight = 37;
 constexpr int EditHeight = 21;
 constexpr int WindowFontPixels = 11;
-constexpr int ListFontPixels = 13;
 constexpr int GapAfterExample = 8;
 
 QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
@@ -200,7 +199,6 @@ void TFMain::CreatePanelURLEntry() {
 void TFMain::CreateListView() {
     LVBook = new TListViewData(Panel1);
     LVBook->setObjectName(QStringLiteral("LVBook"));
-    LVBook->setFont(PixelFont(font(), ListFontPixels));
     for (int column = 0; column < EntryColumnCount; ++column) {
         const int width = EntryColumnWidths[column] > 0 ? EntryColumnWidths[column] : -1;
         LVBook->lvdAddColumn(Text(EntryColumnTitles[column]), width);
