@@ -5,6 +5,7 @@
 
 #include "app/DataFolder.h"
 #include "app/MainWindow.h"
+#include "app/TerminationSignals.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
 #include "support/ShellHelpers.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[]) {
         char dataFolder[ProgramPathBufferSize];
         DataFolderFor(programFolder, dataFolder);
 
+        // Before the window, so that a signal during start-up also ends in its shutdown.
+        const TerminationSignals terminationSignals;
         TFMain window(MainWindowSetup{programFolder, dataFolder});
         window.show();
         QApplication::exec();
