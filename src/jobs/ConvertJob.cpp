@@ -3,9 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "convert/Encoder.h"
-#include "convert/OutputName.h"
-#include "jobs/AppState.h"
+#include "jobs/EntryConversion.h"
 #include "jobs/EntryList.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/RunFolders.h"
@@ -72,15 +70,7 @@ void BuildLocalFilesFilter(char* buffer) {
 }
 
 int AddLocalEntry(const char* path) {
-    AppState& app = App();
-    OwnedVideoEntry entry(NewVideoEntry(path));
-    entry->sourceKind = SourceLocalFile;
-    entry->preset = app.settings.preset;
-    if (AppendEntry(app.entryList.get(), app.view, &app.listLock, entry.get()) == 0) return 0;
-    VideoEntry* added = entry.release();
-    ShowBusyAnimation(true);
-    StartEntryWorker(added);
-    return 1;
+    return AddAndStartEntry(path, SourceLocalFile);
 }
 
 int RunConvertJob(VideoEntry* entry) {
@@ -88,27 +78,7 @@ int RunConvertJob(VideoEntry* entry) {
     TakeRunFolders(&folders);
     char baseName[PathBufferSize];
     SplitPathFull(entry->source, nullptr, nullptr, baseName, nullptr);
-
     SetEntryTitle(entry, baseName);
-    entry->status.store(StatusConverting);
-    UiBridgeCall(&RefreshEntryRow, entry);
-
-    AppState& app = App();
-    char output[OutputPathBufferSize];
-    int chosen = OutputNameNotFound;
-    {
-        // Under the list lock, so that two jobs never pick the same name.
-        auto guard = app.listLock.acquire();
-        chosen = MakeUniqueOutputName(output, folders.destFolder, baseName, entry->preset,
-                                      app.entryList.get());
-        SetEntryOutputPath(entry, output);
-    }
-    // Shutting down: the entry is cancelled and its output deleted anyway.
-    if (app.closing()) return 1;
-    const int code = chosen == OutputNameChosen ? RunEncoder(app.encoderPath, entry->source, output,
-                                                             entry->preset, &entry->encoderPid)
-                                                : EncoderNoOutput;
-    entry->status.store(code == EncoderSuccess ? StatusOk : StatusConversionError);
-    UiBridgeCall(&RefreshEntryRow, entry);
+    ConvertEntry(entry, entry->source, folders.destFolder, baseName);
     return 1;
 }

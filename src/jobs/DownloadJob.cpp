@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "convert/Encoder.h"
-#include "convert/OutputName.h"
 #include "jobs/AppState.h"
+#include "jobs/EntryConversion.h"
 #include "jobs/EntryList.h"
 #include "jobs/EntryListView.h"
 #include "jobs/JobCallbacks.h"
@@ -29,17 +28,6 @@ int Fetch(VideoEntry* entry, const char* url, const TempFile& destination) {
                          &entry->cancel);
 }
 
-// Output name under the list lock, so that two jobs converting at once never pick the same
-// name: the second one sees the first one's output path in the list.
-bool ChooseOutputPath(VideoEntry* entry, const char* folder, const char* stem, char* output) {
-    AppState& app = App();
-    auto guard = app.listLock.acquire();
-    const int chosen =
-        MakeUniqueOutputName(output, folder, stem, entry->preset, app.entryList.get());
-    SetEntryOutputPath(entry, output);
-    return chosen == OutputNameChosen;
-}
-
 // Page, stream, conversion; returns the run's final status.
 EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
                             const TempFile& streamFile) {
@@ -49,8 +37,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     // Working memory of the run: released when it returns.
     OwnedString title(static_cast<char*>(CheckedAlloc(TitleBufferSize)));
     OwnedString streamAddress(static_cast<char*>(CheckedAlloc(StreamAddressBufferSize)));
-    OwnedString output(static_cast<char*>(CheckedAlloc(OutputPathBufferSize)));
-    title.get()[0] = streamAddress.get()[0] = output.get()[0] = '\0';
+    title.get()[0] = streamAddress.get()[0] = '\0';
     if (!ParseWatchPage(pageFile.path(), title.get(), streamAddress.get()))
         return StatusCancelledNotFound;
     SetEntryTitle(entry, title.get());
@@ -59,18 +46,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     result = Fetch(entry, streamAddress.get(), streamFile);
     if (result != HttpComplete) return TransferFailure(result);
 
-    entry->status.store(StatusConverting);
-    UiBridgeCall(&RefreshEntryRow, entry);
-    if (!ChooseOutputPath(entry, folders.destFolder, title.get(), output.get()))
-        return StatusConversionError;
-    // Shutting down: the entry is cancelled and its output deleted anyway.
-    if (App().closing()) return StatusConverting;
-    const int code = RunEncoder(App().encoderPath, streamFile.path(), output.get(), entry->preset,
-                                &entry->encoderPid);
-    const EntryStatus final = code == EncoderSuccess ? StatusOk : StatusConversionError;
-    entry->status.store(final);
-    UiBridgeCall(&RefreshEntryRow, entry);
-    return final;
+    return ConvertEntry(entry, streamFile.path(), folders.destFolder, title.get());
 }
 
 VideoEntry* EntryAtRow(int row) {
@@ -86,19 +62,11 @@ int FocusedRow() {
 } // namespace
 
 int AddWatchEntry(const char* address) {
-    AppState& app = App();
     if (!IsWatchPageUrl(address)) {
         AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", InvalidUrlMessage);
         return 0;
     }
-    OwnedVideoEntry entry(NewVideoEntry(address));
-    entry->sourceKind = SourceWatchPage;
-    entry->preset = app.settings.preset;
-    if (AppendEntry(app.entryList.get(), app.view, &app.listLock, entry.get()) == 0) return 0;
-    VideoEntry* added = entry.release();
-    ShowBusyAnimation(true);
-    StartEntryWorker(added);
-    return 1;
+    return AddAndStartEntry(address, SourceWatchPage);
 }
 
 int RunDownloadJob(VideoEntry* entry) {

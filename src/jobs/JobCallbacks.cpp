@@ -72,3 +72,15 @@ int StartEntryWorker(VideoEntry* entry) {
         entry->sourceKind == SourceLocalFile ? &ConvertThreadEntry : &DownloadThreadEntry;
     return StartWorker(&entry->worker, ThreadPriorityNormal, 1, body, entry, &OnJobDone);
 }
+
+int AddAndStartEntry(const char* source, SourceKind kind) {
+    AppState& app = App();
+    OwnedVideoEntry entry(NewVideoEntry(source));
+    entry->sourceKind = kind;
+    entry->preset = app.settings.preset;
+    if (AppendEntry(app.entryList.get(), app.view, &app.listLock, entry.get()) == 0) return 0;
+    VideoEntry* added = entry.release();
+    ShowBusyAnimation(true);
+    StartEntryWorker(added);
+    return 1;
+}

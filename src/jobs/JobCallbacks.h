@@ -25,3 +25,6 @@ void ShowBusyAnimation(bool on);
 // Starts the entry's worker as every command does: normal priority, closing itself, OnJobDone
 // at its end. 1 when the thread runs.
 int StartEntryWorker(VideoEntry* entry);
+// Adds an entry for source, with the current preset, as the list's last row and starts its
+// worker, as both add commands do. 0 when the list has no room for it.
+int AddAndStartEntry(const char* source, SourceKind kind);

@@ -1,0 +1,11 @@
+// The conversion step that both jobs end with.
+#pragma once
+
+#include "jobs/VideoEntry.h"
+
+// Shows the entry "Converting", chooses a free output name for stem in folder under the list
+// lock (so two jobs never pick the same one), runs the encoder on input with the entry's preset,
+// and stores and shows the final status, which it returns. Once the program is closing nothing
+// is started and the result is StatusConverting: the shutdown cancels the entry.
+EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folder,
+                         const char* stem);
