@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <regex>
+#include <string_view>
+#include <vector>
 
 #include "JobsFixture.h"
 #include "common/FakeSite.h"
@@ -14,17 +15,38 @@
 
 namespace {
 
-bool AnyMatches(const std::vector<std::string>& texts, const std::string& pattern) {
-    const std::regex expression(pattern);
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& text) { return std::regex_match(text, expression); });
+// One accepted form of a status text: '#' stands for one or more decimal digits, every other
+// character stands for itself.
+bool MatchesShape(std::string_view text, std::string_view shape) {
+    while (!shape.empty() && shape.front() != '#') {
+        if (text.empty() || text.front() != shape.front()) return false;
+        text.remove_prefix(1);
+        shape.remove_prefix(1);
+    }
+    if (shape.empty()) return text.empty();
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    for (std::size_t taken = digits; taken >= 1; --taken)
+        if (MatchesShape(text.substr(taken), shape.substr(1))) return true;
+    return false;
 }
 
-// Index of the first text matching pattern, or -1.
-int FirstMatch(const std::vector<std::string>& texts, const std::string& pattern) {
-    const std::regex expression(pattern);
+using Shapes = std::vector<std::string_view>;
+
+bool MatchesAny(const std::string& text, const Shapes& shapes) {
+    return std::any_of(shapes.begin(), shapes.end(),
+                       [&](std::string_view shape) { return MatchesShape(text, shape); });
+}
+
+bool AnyMatches(const std::vector<std::string>& texts, const Shapes& shapes) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return MatchesAny(text, shapes); });
+}
+
+// Index of the first text in one of the shapes, or -1.
+int FirstMatch(const std::vector<std::string>& texts, const Shapes& shapes) {
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (std::regex_match(texts[i], expression)) return static_cast<int>(i);
+        if (MatchesAny(texts[i], shapes)) return static_cast<int>(i);
     return -1;
 }
 
@@ -41,8 +63,9 @@ int ClosedPort() {
     return ntohs(address.sin_port);
 }
 
-const char GetInfoWithCounts[] = "Get Video Info  [0-9]+ (B|KB)( - [0-9]+%)?";
-const char DownloadingWithPercent[] = "Downloading  [0-9]+ (B|KB) - [0-9]+%";
+const Shapes GetInfoWithCounts = {"Get Video Info  # B", "Get Video Info  # KB",
+                                  "Get Video Info  # B - #%", "Get Video Info  # KB - #%"};
+const Shapes DownloadingWithPercent = {"Downloading  # B - #%", "Downloading  # KB - #%"};
 
 class DownloadJobTest : public JobsTest {
 protected:
@@ -77,11 +100,11 @@ TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
     EXPECT_EQ(shown.front(), "Starting");
     const int info = FirstMatch(shown, GetInfoWithCounts);
     const int downloading = FirstMatch(shown, DownloadingWithPercent);
-    const int converting = FirstMatch(shown, "Converting");
+    const int converting = FirstMatch(shown, {"Converting"});
     EXPECT_GE(info, 1);
     EXPECT_GT(downloading, info);
     EXPECT_GT(converting, downloading);
-    EXPECT_TRUE(AnyMatches(shown, "Downloading  [0-9]+ KB - 100%"));
+    EXPECT_TRUE(AnyMatches(shown, {"Downloading  # KB - 100%"}));
     EXPECT_EQ(shown.back(), "OK");
 
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
@@ -173,7 +196,7 @@ TEST_F(DownloadJobTest, StopDuringTheStreamTransferEndsCancelled) {
     EXPECT_TRUE(stopped);
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
     EXPECT_EQ(view.shown[0].back(), "Cancelled");
-    EXPECT_FALSE(AnyMatches(view.shown[0], "Converting"));
+    EXPECT_FALSE(AnyMatches(view.shown[0], {"Converting"}));
     EXPECT_EQ(OutputPath(entry(0)), "");
     EXPECT_TRUE(FilesIn(destFolder()).empty());
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
