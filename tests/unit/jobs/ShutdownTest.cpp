@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "JobsFixture.h"
 #include "common/FakeSite.h"
@@ -15,6 +18,39 @@
 #include "site/Http.h"
 
 namespace {
+
+// Holds a FIFO open for writing without ever writing, so that its reader waits for data until it
+// is ended. Opening a FIFO for writing blocks until a reader opens it, so that open returning
+// is the sign that the reader is there.
+class IdleFifoWriter {
+public:
+    explicit IdleFifoWriter(std::string path)
+        : path_(std::move(path)), thread_([this] {
+              const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+              if (fd < 0) return;
+              readerArrived_.store(true);
+              WaitFor([this] { return release_.load(); }, std::chrono::seconds(60));
+              ::close(fd);
+          }) {}
+    ~IdleFifoWriter() {
+        release_.store(true);
+        // A reader of our own lets go a writer still waiting for one (the reader it waited for
+        // may have been ended before it opened the FIFO); it is kept open until the writer left.
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        thread_.join();
+        if (fd >= 0) ::close(fd);
+    }
+    IdleFifoWriter(const IdleFifoWriter&) = delete;
+    IdleFifoWriter& operator=(const IdleFifoWriter&) = delete;
+
+    bool readerArrived() const { return readerArrived_.load(); }
+
+private:
+    const std::string path_;
+    std::atomic<bool> readerArrived_{false};
+    std::atomic<bool> release_{false};
+    std::thread thread_;
+};
 
 class ShutdownTest : public JobsTest {
 protected:
@@ -36,20 +72,13 @@ TEST_F(ShutdownTest, EndsTransfersAndEncodersAndCancelsUnfinishedEntries) {
     // A source that never ends: the encoder would convert it for ever.
     const std::string endless = sandbox.path("endless.fifo");
     ASSERT_EQ(::mkfifo(endless.c_str(), 0600), 0);
-    std::thread feeder([&] {
-        // Holds the pipe open (without writing) so that the encoder waits on it until it is ended.
-        const int fd = ::open(endless.c_str(), O_WRONLY);
-        if (fd >= 0) {
-            WaitFor([&] { return state.closing() && !WorkerActive(entry(3)->worker); },
-                    std::chrono::seconds(60));
-            ::close(fd);
-        }
-    });
+    IdleFifoWriter writer(endless);
     ASSERT_EQ(AddLocalEntry(endless.c_str()), 1);
     ASSERT_TRUE(WaitServing([&] {
         return entry(0)->status.load() == StatusDownloading && entry(0)->bytesDone.load() > 0 &&
                entry(1)->status.load() == StatusDownloading &&
-               entry(1)->progressKind.load() == ProgressCounts && entry(3)->encoderPid.load() > 0;
+               entry(1)->progressKind.load() == ProgressCounts && entry(3)->encoderPid.load() > 0 &&
+               writer.readerArrived();
     }));
     const std::string converting = OutputPath(entry(3));
     ASSERT_FALSE(converting.empty());
@@ -58,7 +87,6 @@ TEST_F(ShutdownTest, EndsTransfersAndEncodersAndCancelsUnfinishedEntries) {
 
     state.appClosing.store(1);
     EndAllJobs();
-    feeder.join();
 
     for (int i = 0; i < entryCount(); ++i)
         EXPECT_FALSE(WorkerActive(entry(i)->worker)) << "row " << i;
