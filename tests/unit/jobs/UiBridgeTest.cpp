@@ -153,6 +153,9 @@ TEST_F(UiBridgeTest, NestedEventLoopKeepsServing) {
         QTimer::singleShot(5000, &modal, &QEventLoop::quit);
         modal.exec();
         servedInsideNestedLoop = returned.load();
+        // Had the loop given up first, the worker would still wait for this thread: a plain
+        // join would never return.
+        UiBridgeServeUntil([&] { return returned.load(); });
         worker.join();
     });
     ASSERT_TRUE(WaitServing([&] { return returned.load(); }));
