@@ -8,9 +8,9 @@ build=${1:?build folder (configured with -DVIDFERRY_BUILD_BENCHMARKS=ON)}
 rounds=${2:-5}
 mib=${3:-512}
 program=$build/bench/HttpTransferBench
-nginx=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$program" ] || { echo "build $program first" >&2; exit 2; }
-[ -x "$nginx" ] || { echo "needs nginx: apt-get install nginx-light" >&2; exit 2; }
+# shellcheck source=bench/local-nginx.sh
+source "$(dirname "$0")/local-nginx.sh"
 
 work=$(mktemp -d "${VIDFERRY_BENCH_DIR:-/tmp}/vidferry-http-bench-XXXXXX")
 nginx_pid=
@@ -20,35 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/root" "$work/temp" "$work/out"
+mkdir -p "$work/root" "$work/out"
 head -c $((mib * 1024 * 1024)) /dev/urandom > "$work/root/big.bin"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat > "$work/nginx.conf" <<CONF
-daemon off;
-master_process off;
-worker_processes 1;
-pid $work/nginx.pid;
-error_log $work/error.log;
-events { worker_connections 64; }
-http {
-  access_log off;
-  sendfile on;
-  tcp_nopush on;
-  client_body_temp_path $work/temp;
-  proxy_temp_path $work/temp;
-  fastcgi_temp_path $work/temp;
-  uwsgi_temp_path $work/temp;
-  scgi_temp_path $work/temp;
-  server {
-    listen 127.0.0.1:$port;
-    root $work/root;
-  }
-}
-CONF
-"$nginx" -p "$work" -c "$work/nginx.conf" &
-nginx_pid=$!
+start_local_nginx "$work" /big.bin
 url=http://127.0.0.1:$port/big.bin
-for _ in $(seq 100); do curl -s -o /dev/null --noproxy '*' "$url" -r 0-0 && break; sleep 0.05; done
 
 unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY
 best_ours=

@@ -7,9 +7,9 @@ set -euo pipefail
 build=${1:?build folder (configured with -DVIDFERRY_BUILD_BENCHMARKS=ON)}
 mib=${2:-512}
 program=$build/bench/JobsBench
-nginx=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$program" ] || { echo "build $program first" >&2; exit 2; }
-[ -x "$nginx" ] || { echo "needs nginx: apt-get install nginx-light" >&2; exit 2; }
+# shellcheck source=bench/local-nginx.sh
+source "$(dirname "$0")/local-nginx.sh"
 
 work=$(mktemp -d "${VIDFERRY_BENCH_DIR:-/tmp}/vidferry-jobs-bench-XXXXXX")
 nginx_pid=
@@ -35,33 +35,6 @@ var fo = new SWFObject("/player2.swf?video_id=bench&l=3&t=tkbench&fs=1", "movie_
 </body>
 </html>
 PAGE
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat > "$work/nginx.conf" <<CONF
-daemon off;
-master_process off;
-worker_processes 1;
-pid $work/nginx.pid;
-error_log $work/error.log;
-events { worker_connections 64; }
-http {
-  access_log off;
-  sendfile on;
-  tcp_nopush on;
-  default_type application/octet-stream;
-  client_body_temp_path $work/temp;
-  proxy_temp_path $work/temp;
-  fastcgi_temp_path $work/temp;
-  uwsgi_temp_path $work/temp;
-  scgi_temp_path $work/temp;
-  server {
-    listen 127.0.0.1:$port default_server;
-    server_name _;
-    root $work/root;
-  }
-}
-CONF
-"$nginx" -p "$work" -c "$work/nginx.conf" &
-nginx_pid=$!
-for _ in $(seq 100); do curl -s -o /dev/null --noproxy '*' "http://127.0.0.1:$port/watch" && break; sleep 0.05; done
+start_local_nginx "$work" /watch
 
 "$program" "$mib" "http://127.0.0.1:$port"
