@@ -11,13 +11,7 @@ program=$build/bench/JobsBench
 # shellcheck source=bench/local-nginx.sh
 source "$(dirname "$0")/local-nginx.sh"
 
-work=$(mktemp -d "${VIDFERRY_BENCH_DIR:-/tmp}/vidferry-jobs-bench-XXXXXX")
-nginx_pid=
-cleanup() {
-  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_bench_work jobs-bench
 
 mkdir -p "$work/root" "$work/temp"
 head -c $((mib * 1024 * 1024)) /dev/urandom > "$work/root/get_video.php"

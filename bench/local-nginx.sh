@@ -1,11 +1,24 @@
 # Sourced by the benchmark scripts: serves a folder from Debian's nginx (nginx-light) on a free
 # loopback port, for as long as the calling script runs.
+#   make_bench_work <name>                     sets `work`, a fresh folder removed at exit
 #   start_local_nginx <work folder> <path to wait for>
-# Serves <work>/root, keeps its state in <work>, and sets `port` and `nginx_pid`; the caller
-# kills nginx_pid when it ends.
+# Serves <work>/root, keeps its state in <work> and sets `port`; nginx is stopped at exit.
 
 nginx=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$nginx" ] || { echo "needs nginx: apt-get install nginx-light" >&2; exit 2; }
+
+nginx_pid=
+work=
+stop_bench_work() {
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+  [ -n "$work" ] && rm -rf "$work"
+  return 0
+}
+trap stop_bench_work EXIT
+
+make_bench_work() {
+  work=$(mktemp -d "${VIDFERRY_BENCH_DIR:-/tmp}/vidferry-$1-XXXXXX")
+}
 
 start_local_nginx() {
   local work=$1 probe=$2
