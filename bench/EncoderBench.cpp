@@ -18,7 +18,7 @@
 #include "convert/Encoder.h"
 #include "convert/EncoderCommand.h"
 #include "convert/EncoderDialect.h"
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 #include "support/Strings.h"
 
 namespace {

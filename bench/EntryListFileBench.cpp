@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
 #include "store/EntryListFile.h"
 #include "support/FixedTexts.h"
 

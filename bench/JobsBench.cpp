@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "convert/Encoder.h"
+#include "entries/EntryListView.h"
 #include "jobs/AppState.h"
 #include "jobs/DownloadJob.h"
-#include "jobs/EntryListView.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
 #include "site/Http.h"

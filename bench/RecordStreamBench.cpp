@@ -1,7 +1,7 @@
 // RecordStream against stdio on the same elements: 256 MiB of mixed 2- and 4-byte values, short
 // and long strings and raw blocks, written and then read back, in one run. Prints the throughput
 // of each and the ratio RecordStream / stdio.
-#include "store/RecordStream.h"
+#include "support/RecordStream.h"
 
 #include "support/Memory.h"
 

@@ -25,7 +25,7 @@
 #include "app/MainWindow.h"
 #include "common/Sandbox.h"
 #include "controls/ListViewData.h"
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
 #include "site/UpdateCheck.h"
 #include "store/EntryListFile.h"
 #include "store/Settings.h"

@@ -1,6 +1,6 @@
 #include "app/CommandStates.h"
 
-#include "jobs/VideoEntry.h"
+#include "entries/VideoEntry.h"
 
 int FocusedEntryRow(int entryCount, int viewFocused) {
     if (entryCount <= 0 || viewFocused == -1) return -1;

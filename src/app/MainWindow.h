@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "entries/EntryListView.h"
 #include "jobs/AppState.h"
-#include "jobs/EntryListView.h"
 #include "support/Strings.h"
 
 class ClickLabel;

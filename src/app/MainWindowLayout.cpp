@@ -16,7 +16,7 @@
 #include "app/ClickLabel.h"
 #include "app/MainWindow.h"
 #include "controls/ListViewData.h"
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
 #include "support/FixedTexts.h"
 
 namespace {

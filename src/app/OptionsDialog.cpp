@@ -7,7 +7,7 @@
 #include <QStyle>
 
 #include "app/DialogLook.h"
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 #include "store/Settings.h"
 #include "support/ShellHelpers.h"
 #include "support/Strings.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <sys/stat.h>
 
-#include "convert/Presets.h"
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
+#include "presets/Presets.h"
 #include "support/Paths.h"
 #include "support/PtrList.h"
 #include "support/Strings.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "jobs/EntryList.h"
-#include "jobs/ListLock.h"
+#include "entries/EntryList.h"
+#include "entries/ListLock.h"
 #include "store/Settings.h"
 #include "support/Strings.h"
 

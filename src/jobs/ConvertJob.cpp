@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "entries/EntryList.h"
 #include "jobs/EntryConversion.h"
-#include "jobs/EntryList.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/RunFolders.h"
 #include "jobs/UiBridge.h"

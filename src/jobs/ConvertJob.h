@@ -1,7 +1,7 @@
 // The local conversion job: a file already on the computer is converted with the entry's preset.
 #pragma once
 
-#include "jobs/VideoEntry.h"
+#include "entries/VideoEntry.h"
 
 // The open dialog's filter text: five description|patterns| pairs, 305 characters.
 inline constexpr int LocalFilesFilterSize = 1026;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "entries/EntryList.h"
+#include "entries/EntryListView.h"
 #include "jobs/AppState.h"
 #include "jobs/EntryConversion.h"
-#include "jobs/EntryList.h"
-#include "jobs/EntryListView.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/RunFolders.h"
 #include "jobs/TempFile.h"

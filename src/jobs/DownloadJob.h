@@ -2,7 +2,7 @@
 // stop and resume such an entry.
 #pragma once
 
-#include "jobs/VideoEntry.h"
+#include "entries/VideoEntry.h"
 
 // UI thread: checks the address, appends a watch-page entry with the current preset and starts
 // its worker. 1 when started; 0 when refused ("Invalid url entered!") or not appended.

@@ -2,8 +2,8 @@
 
 #include "convert/Encoder.h"
 #include "convert/OutputName.h"
+#include "entries/EntryList.h"
 #include "jobs/AppState.h"
-#include "jobs/EntryList.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/UiBridge.h"
 

@@ -1,7 +1,7 @@
 // The conversion step that both jobs end with.
 #pragma once
 
-#include "jobs/VideoEntry.h"
+#include "entries/VideoEntry.h"
 
 // Shows the entry "Converting", chooses a free output name for stem in folder under the list
 // lock (so two jobs never pick the same one), runs the encoder on input with the entry's preset,

@@ -1,10 +1,10 @@
 #include "jobs/JobCallbacks.h"
 
+#include "entries/EntryList.h"
+#include "entries/EntryListView.h"
 #include "jobs/AppState.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
-#include "jobs/EntryList.h"
-#include "jobs/EntryListView.h"
 #include "jobs/UiBridge.h"
 #include "jobs/Worker.h"
 #include "site/Http.h"

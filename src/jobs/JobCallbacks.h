@@ -2,8 +2,8 @@
 // redraw and the transfer's progress callback.
 #pragma once
 
-#include "jobs/VideoEntry.h"
-#include "jobs/WorkerThread.h"
+#include "entries/VideoEntry.h"
+#include "entries/WorkerThread.h"
 
 struct ProgressInfo;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "convert/Encoder.h"
+#include "entries/EntryList.h"
 #include "jobs/AppState.h"
-#include "jobs/EntryList.h"
 #include "jobs/UiBridge.h"
 
 namespace {

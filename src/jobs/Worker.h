@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "jobs/WorkerThread.h"
+#include "entries/WorkerThread.h"
 
 // The only priority the jobs ask for; threads run at the scheduler's normal priority.
 inline constexpr int ThreadPriorityNormal = 0;

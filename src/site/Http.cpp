@@ -1,8 +1,8 @@
 #include "site/Http.h"
 
-#include "store/RecordStream.h"
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
+#include "support/RecordStream.h"
 
 #include <curl/curl.h>
 

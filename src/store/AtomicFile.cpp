@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/RecordStream.h"
 #include "support/FileDescriptor.h"
+#include "support/RecordStream.h"
 
 namespace {
 

@@ -1,36 +1,20 @@
 #include "store/EntryListFile.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <sys/stat.h>
 
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
 #include "store/AtomicFile.h"
-#include "store/RecordStream.h"
 #include "support/FixedTexts.h"
+#include "support/RecordStream.h"
 
 namespace {
 
-constexpr int EntryRecordReservedSize = 12;
 // The signature, the 4 bytes of reserved and the 2-byte count.
 constexpr std::uintmax_t EntryListHeaderSize = sizeof EntryListSignature - 1 + 4 + 2;
 // The reserved block, four 2-byte fields and the three 4-byte text counts.
 constexpr std::uintmax_t EntryRecordMinimumSize = EntryRecordReservedSize + 4 * 2 + 3 * 4;
-
-// Replaces a text of an entry that no other thread sees yet.
-void ReadText(RecordStream* stream, int maximum, char** field) {
-    char* text = RecordStream_ReadString32(stream, maximum);
-    std::free(*field);
-    *field = text;
-}
-
-std::int16_t ReadI16(RecordStream* stream) {
-    std::uint16_t value = 0;
-    RecordStream_ReadU16(stream, &value);
-    return static_cast<std::int16_t>(value);
-}
 
 // The list's load reads the count itself and grows the array five slots at a time, which took
 // most of a large load. The size of the file being read bounds the number of whole records it
@@ -48,39 +32,6 @@ void ReserveForFile(EntryList* list, const RecordStream* stream) {
 }
 
 } // namespace
-
-int SaveEntryRecord(RecordStream* stream, const VideoEntry* entry) {
-    const unsigned char reserved[EntryRecordReservedSize] = {};
-    RecordStream_Write(stream, reserved, sizeof reserved);
-    RecordStream_WriteU16(stream, static_cast<std::uint16_t>(entry->sourceKind));
-    RecordStream_WriteU16(stream, static_cast<std::uint16_t>(entry->preset));
-    RecordStream_WriteString32(stream, entry->source);
-    {
-        // The worker may replace these two meanwhile.
-        std::lock_guard guard(entry->textLock);
-        RecordStream_WriteString32(stream, entry->title);
-        RecordStream_WriteString32(stream, entry->outputPath);
-    }
-    RecordStream_WriteU16(
-        stream, static_cast<std::uint16_t>(entry->status.load(std::memory_order_relaxed)));
-    RecordStream_WriteU16(
-        stream, static_cast<std::uint16_t>(entry->progressKind.load(std::memory_order_relaxed)));
-    return 1;
-}
-
-VideoEntry* LoadEntryRecord(RecordStream* stream) {
-    VideoEntry* entry = NewVideoEntry("");
-    unsigned char reserved[EntryRecordReservedSize];
-    RecordStream_Read(stream, reserved, sizeof reserved);
-    entry->sourceKind = ReadI16(stream);
-    entry->preset = ReadI16(stream);
-    ReadText(stream, EntrySourceMaximum, &entry->source);
-    ReadText(stream, EntryTitleMaximum, &entry->title);
-    ReadText(stream, EntryOutputPathMaximum, &entry->outputPath);
-    entry->status.store(ReadI16(stream), std::memory_order_relaxed);
-    entry->progressKind.store(ReadI16(stream), std::memory_order_relaxed);
-    return entry;
-}
 
 int SaveEntryList(const EntryList* list, const char* path) {
     return ReplaceFileAtomically(path, [list](RecordStream* out) {

@@ -1,14 +1,9 @@
 // The entry list file: every entry's kind, preset, texts and status, kept from run to run.
 #pragma once
 
-struct EntryList;
-struct RecordStream;
-struct VideoEntry;
+#include "entries/EntryRecord.h"
 
-// Read-back limits of the three texts, terminator included.
-inline constexpr int EntrySourceMaximum = 2002;
-inline constexpr int EntryTitleMaximum = 258;
-inline constexpr int EntryOutputPathMaximum = 1002;
+struct EntryList;
 
 // Loads the file's entries into the list (normally empty; the k-th record goes to position k)
 // and renumbers it. 1 when the file was opened and its signature matched, else 0 with the list
@@ -20,8 +15,3 @@ int LoadEntryList(EntryList* list, const char* path);
 // 1 when the whole file was written and has replaced the previous one, else 0. The file is
 // written beside the old one and renamed over it, so a failed save leaves the old file whole.
 int SaveEntryList(const EntryList* list, const char* path);
-
-// One entry's record; the list's save and load callbacks. LoadEntryRecord always returns a new
-// entry, filled as far as the stream went.
-int SaveEntryRecord(RecordStream* stream, const VideoEntry* entry);
-VideoEntry* LoadEntryRecord(RecordStream* stream);

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include "store/AtomicFile.h"
-#include "store/RecordStream.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
+#include "support/RecordStream.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support/PtrList.h"
 
-#include "store/RecordStream.h"
 #include "support/Memory.h"
+#include "support/RecordStream.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "MemoryFile.h"
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
 #include "store/EntryListFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -23,7 +23,7 @@
 #include "app/EntryDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/TipDialog.h"
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 
 namespace {
 

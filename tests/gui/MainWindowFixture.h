@@ -16,7 +16,7 @@
 #include "common/Sandbox.h"
 #include "common/WaitFor.h"
 #include "controls/ListViewData.h"
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
 #include "site/UpdateCheck.h"
 #include "store/EntryListFile.h"
 #include "store/Settings.h"

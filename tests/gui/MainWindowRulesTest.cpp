@@ -10,7 +10,7 @@
 #include "app/DataFolder.h"
 #include "app/WindowSize.h"
 #include "common/Sandbox.h"
-#include "jobs/VideoEntry.h"
+#include "entries/VideoEntry.h"
 #include "support/Strings.h"
 
 class MainWindowRulesTest : public QObject {

@@ -21,7 +21,7 @@
 #include "app/EntryDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/TipDialog.h"
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 #include "support/ShellHelpers.h"
 
 namespace {

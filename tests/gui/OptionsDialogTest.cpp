@@ -12,7 +12,7 @@
 #include "ModalDriver.h"
 #include "app/OptionsDialog.h"
 #include "common/Sandbox.h"
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 #include "store/Settings.h"
 
 namespace {

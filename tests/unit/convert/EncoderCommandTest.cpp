@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "convert/EncoderCommand.h"
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "common/Sandbox.h"
 #include "convert/Encoder.h"
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 #include "support/Strings.h"
 
 namespace {

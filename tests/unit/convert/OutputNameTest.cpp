@@ -13,8 +13,8 @@
 
 #include "common/Sandbox.h"
 #include "convert/OutputName.h"
-#include "jobs/EntryList.h"
-#include "jobs/ListLock.h"
+#include "entries/EntryList.h"
+#include "entries/ListLock.h"
 #include "support/PtrList.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "CoreApp.h"
 #include "common/Sandbox.h"
 #include "convert/Encoder.h"
-#include "convert/Presets.h"
+#include "entries/EntryList.h"
+#include "entries/EntryListView.h"
 #include "jobs/AppState.h"
-#include "jobs/EntryList.h"
-#include "jobs/EntryListView.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
+#include "presets/Presets.h"
 #include "support/ShellHooks.h"
 
 // Remembers, per row, every distinct status text that a redraw of the row showed.

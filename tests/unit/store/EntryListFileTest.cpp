@@ -8,10 +8,10 @@
 
 #include "FileBytes.h"
 #include "common/Sandbox.h"
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
 #include "store/EntryListFile.h"
-#include "store/RecordStream.h"
 #include "support/FixedTexts.h"
+#include "support/RecordStream.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "store/RecordStream.h"
 #include "support/Memory.h"
 #include "support/PtrList.h"
+#include "support/RecordStream.h"
 #include "support/Strings.h"
 
 #include "common/Sandbox.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "RecordingListView.h"
-#include "convert/Presets.h"
-#include "jobs/EntryList.h"
-#include "jobs/ListLock.h"
+#include "entries/EntryList.h"
+#include "entries/ListLock.h"
+#include "presets/Presets.h"
 #include "support/FixedTexts.h"
 
 namespace {

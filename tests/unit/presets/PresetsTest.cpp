@@ -1,4 +1,4 @@
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 
 #include <gtest/gtest.h>
 

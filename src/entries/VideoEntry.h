@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "jobs/WorkerThread.h"
+#include "entries/WorkerThread.h"
 
 enum SourceKind : std::int16_t { SourceWatchPage = 0, SourceLocalFile = 1 };
 

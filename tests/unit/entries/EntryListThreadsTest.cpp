@@ -7,8 +7,8 @@
 
 #include "RecordingListView.h"
 #include "common/WaitFor.h"
-#include "jobs/EntryList.h"
-#include "jobs/ListLock.h"
+#include "entries/EntryList.h"
+#include "entries/ListLock.h"
 
 namespace {
 

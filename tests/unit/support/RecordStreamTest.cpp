@@ -1,4 +1,4 @@
-#include "store/RecordStream.h"
+#include "support/RecordStream.h"
 
 #include "common/Sandbox.h"
 #include "support/Memory.h"

@@ -1,4 +1,5 @@
-// The record of one job's thread. Every VideoEntry embeds one.
+// The record of one job's thread. Every VideoEntry embeds one, so the record lives with the
+// entries; starting and closing workers is the jobs' business (jobs/Worker.h).
 #pragma once
 
 #include <atomic>

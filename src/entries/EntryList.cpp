@@ -1,4 +1,4 @@
-#include "jobs/EntryList.h"
+#include "entries/EntryList.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <limits>
 #include <new>
 
-#include "convert/Presets.h"
-#include "jobs/EntryListView.h"
-#include "jobs/ListLock.h"
-#include "store/EntryListFile.h"
+#include "entries/EntryListView.h"
+#include "entries/EntryRecord.h"
+#include "entries/ListLock.h"
+#include "presets/Presets.h"
 #include "support/FixedTexts.h"
 #include "support/Indices.h"
 #include "support/Memory.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "jobs/VideoEntry.h"
+#include "entries/VideoEntry.h"
 #include "support/PtrList.h"
 
 class EntryListView;

@@ -1,4 +1,4 @@
-#include "convert/Presets.h"
+#include "presets/Presets.h"
 
 #include <algorithm>
 #include <cstring>

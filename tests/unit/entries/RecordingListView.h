@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "jobs/EntryListView.h"
+#include "entries/EntryListView.h"
 #include "support/ShellHooks.h"
 
 class RecordingListView : public EntryListView {
