@@ -83,6 +83,7 @@ VideoEntry* NewVideoEntry(const char* source) {
     entry->source = CheckedStrDup(source != nullptr ? source : "");
     entry->title = CheckedStrDup("");
     entry->outputPath = CheckedStrDup("");
+    entry->reason = CheckedStrDup("");
     return entry;
 }
 
@@ -91,6 +92,7 @@ void FreeVideoEntry(VideoEntry* entry) {
     // A worker that ended without giving up its handle is only a join away from its end; a
     // joinable std::thread may not be destroyed.
     if (entry->worker.handle.joinable()) entry->worker.handle.join();
+    std::free(entry->reason);
     std::free(entry->outputPath);
     std::free(entry->title);
     std::free(entry->source);
@@ -163,6 +165,22 @@ bool EntryHasTitle(const VideoEntry* entry) {
 
 bool EntryHasOutputPath(const VideoEntry* entry) {
     return TextPresent(entry, &entry->outputPath);
+}
+
+void SetEntryReason(VideoEntry* entry, const char* reason) {
+    // One line of bounded length: an encoder's or a server's text may hold anything.
+    char line[EntryReasonMaximum + 1];
+    StrCopyN(line, reason != nullptr ? reason : "", sizeof line);
+    line[std::strcspn(line, "\r\n")] = '\0';
+    ReplaceText(entry, &entry->reason, line);
+}
+
+int CopyEntryReason(const VideoEntry* entry, char* buffer, int size) {
+    return CopyText(entry, &entry->reason, buffer, size);
+}
+
+bool EntryHasReason(const VideoEntry* entry) {
+    return TextPresent(entry, &entry->reason);
 }
 
 void FormatProgress(char* buffer, int size, std::int64_t bytesDone, std::int64_t totalBytes) {

@@ -15,7 +15,7 @@ struct EntryList {
     std::uint32_t reserved;
 };
 
-// A new entry: sourceKind 0, preset 0, a copy of source, empty title and output path,
+// A new entry: sourceKind 0, preset 0, a copy of source, empty title, output path and reason,
 // status Starting, no progress, row 0. The caller sets sourceKind, preset and row.
 VideoEntry* NewVideoEntry(const char* source);
 // Releases the texts and the record; nothing for nullptr. The caller makes sure the entry's
@@ -59,6 +59,13 @@ int CopyEntryTitle(const VideoEntry* entry, char* buffer, int size);
 int CopyEntryOutputPath(const VideoEntry* entry, char* buffer, int size);
 bool EntryHasTitle(const VideoEntry* entry);
 bool EntryHasOutputPath(const VideoEntry* entry);
+
+// Why the entry's last run ended badly: one line, set by the worker that failed and cleared when
+// a new run starts. A line break in text ends the reason there.
+void SetEntryReason(VideoEntry* entry, const char* reason);
+int CopyEntryReason(const VideoEntry* entry, char* buffer, int size);
+bool EntryHasReason(const VideoEntry* entry);
+inline constexpr int EntryReasonMaximum = 300;
 
 // The byte count ("%ld B" below 1024, else whole KB) and, when the length is known, " - N%".
 void FormatProgress(char* buffer, int size, std::int64_t bytesDone, std::int64_t totalBytes);

@@ -34,6 +34,9 @@ struct VideoEntry {
     char* source = nullptr;
     char* title = nullptr;      // guarded by textLock once a worker runs
     char* outputPath = nullptr; // guarded by textLock once a worker runs
+    // Why the last run ended badly, one line; empty otherwise. Kept in memory only (the list
+    // file has no place for it). Guarded by textLock: the worker writes, the UI thread reads.
+    char* reason = nullptr;
     std::atomic<std::int16_t> status{StatusStarting};
     std::atomic<std::int16_t> progressKind{ProgressNone};
     // 64-bit so that transfers of 2 GiB and more count and show correctly.

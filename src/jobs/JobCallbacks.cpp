@@ -18,6 +18,7 @@ VideoEntry* StartRun(WorkerThread* worker) {
     entry->progressKind.store(ProgressNone);
     entry->bytesDone.store(0);
     entry->totalBytes.store(0);
+    SetEntryReason(entry, "");
     UiBridgeCall(&RefreshEntryRow, entry);
     return entry;
 }

@@ -173,6 +173,7 @@ TEST(VideoEntry, NewEntryStartsEmpty) {
     EXPECT_STREQ("http://www.youtube.com/watch?v=abc", entry->source);
     EXPECT_STREQ("", entry->title);
     EXPECT_STREQ("", entry->outputPath);
+    EXPECT_FALSE(EntryHasReason(entry.get()));
     EXPECT_EQ(StatusStarting, entry->status.load());
     EXPECT_EQ(ProgressNone, entry->progressKind.load());
     EXPECT_EQ(0, entry->bytesDone.load());
@@ -199,6 +200,32 @@ TEST(VideoEntry, TextsAreReplacedWhole) {
     EXPECT_EQ(18, CopyEntryOutputPath(entry.get(), buffer, sizeof buffer));
     EXPECT_STREQ("/d/Firs", buffer);
     EXPECT_EQ(18, CopyEntryOutputPath(entry.get(), nullptr, 0));
+}
+
+TEST(VideoEntry, ReasonIsOneBoundedLine) {
+    struct Case {
+        const char* given;
+        std::string kept;
+    };
+    const std::string longLine(EntryReasonMaximum + 50, 'x');
+    const Case cases[] = {
+        {"HTTP status 404", "HTTP status 404"},
+        {"first line\nsecond line", "first line"},
+        {"carriage\r\nreturn", "carriage"},
+        {longLine.c_str(), std::string(EntryReasonMaximum, 'x')},
+        {nullptr, ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        OwnedVideoEntry entry(NewVideoEntry("u"));
+        SetEntryReason(entry.get(), "an earlier reason");
+        SetEntryReason(entry.get(), c.given);
+        char buffer[EntryReasonMaximum + 10];
+        const int length = CopyEntryReason(entry.get(), buffer, sizeof buffer);
+        EXPECT_EQ(c.kept, buffer) << (c.given != nullptr ? c.given : "(null)");
+        EXPECT_EQ(static_cast<int>(c.kept.size()), length);
+        EXPECT_EQ(!c.kept.empty(), EntryHasReason(entry.get()));
+    }
 }
 
 OwnedEntryList ListWithStatuses(const std::vector<int>& statuses) {

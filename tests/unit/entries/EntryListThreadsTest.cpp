@@ -23,6 +23,7 @@ TEST(EntryTextsAcrossThreads, RowsNeverSeeAReleasedOrTornText) {
         for (int i = 0; i < 20000; ++i) {
             SetEntryTitle(entry.get(), (i % 2 ? first : second).c_str());
             SetEntryOutputPath(entry.get(), (i % 2 ? second : first).c_str());
+            SetEntryReason(entry.get(), (i % 2 ? first : second).c_str());
             entry->status = static_cast<std::int16_t>(i % 9);
         }
         done = true;
@@ -40,6 +41,12 @@ TEST(EntryTextsAcrossThreads, RowsNeverSeeAReleasedOrTornText) {
         CopyEntryOutputPath(entry.get(), path, sizeof path);
         if (path[0] != '\0' && path != first && path != second) {
             ADD_FAILURE() << "torn path: " << path;
+            break;
+        }
+        char reason[400];
+        CopyEntryReason(entry.get(), reason, sizeof reason);
+        if (reason[0] != '\0' && reason != first && reason != second) {
+            ADD_FAILURE() << "torn reason: " << reason;
             break;
         }
         char status[64];
