@@ -21,6 +21,7 @@
 #include "entries/EntryList.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
+#include "jobs/UpdateCheckJob.h"
 #include "presets/Presets.h"
 #include "site/UpdateCheck.h"
 #include "store/EntryListFile.h"
@@ -31,7 +32,26 @@
 
 TFMain* FMain = nullptr;
 
-TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+// The update check runs beside the window; a newer version is offered from the window's own
+// loop, so the request's thread does not wait while the question is open.
+void StartUpdateCheck(UpdateCheckJob& job, AppState& state, QObject* window) {
+    if (state.settings.checkForUpdates == 0) return;
+    job.start(VersionUrl, &state.settings.lastUpdateCheckDay, UpdateCheckIntervalDays,
+              TodayDayNumber(), [&state, window](const char* published) {
+                  QTimer::singleShot(0, window, [&state, text = std::string(published)] {
+                      if (!state.closing())
+                          OfferUpdate(text.c_str(), VersionText, AppTitle, UpdateQuestion,
+                                      HomePageUrl);
+                  });
+              });
+}
+
+} // namespace
+
+TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
+    : QMainWindow(parent), updateCheck_(std::make_unique<UpdateCheckJob>()) {
     StrCopyN(programFolder_, setup.programFolder.c_str(), ProgramPathBufferSize);
     StrCopyN(dataFolder_, setup.dataFolder.c_str(), ProgramPathBufferSize);
     scope_.emplace(state_);
@@ -92,8 +112,7 @@ void TFMain::FormCreate() {
 
     RepairSettingsFolders(&state_.settings, dataFolder_);
 
-    CheckForUpdate(VersionUrl, VersionText, AppTitle, UpdateQuestion, HomePageUrl,
-                   &state_.settings.lastUpdateCheckDay, UpdateCheckIntervalDays);
+    StartUpdateCheck(*updateCheck_, state_, this);
 
     ShowPanelSettings();
 
@@ -153,6 +172,7 @@ void TFMain::FormDestroy() {
     if (!created_ || state_.closing()) return;
     state_.appClosing.store(1, std::memory_order_release);
     state_.listLock.close();
+    updateCheck_->stop();
     StorePanelSettings();
     SaveSettings(&state_.settings, state_.settingsPath);
     // Unfinished entries become Cancelled and lose their output files; their transfers and

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@ class QMovie;
 class QPushButton;
 class QToolBar;
 class TListViewData;
+class UpdateCheckJob;
 struct LvChange;
 struct LvItem;
 
@@ -49,6 +51,7 @@ public:
     const char* helpFile() const { return helpFile_; }
     // True once FormActivate has begun.
     bool hasActivated() const { return formActivated_; }
+    const UpdateCheckJob& updateCheck() const { return *updateCheck_; }
 
     void FormCreate();
     void FormActivate();
@@ -189,6 +192,7 @@ private:
 
     AppState state_;
     std::optional<AppStateScope> scope_;
+    std::unique_ptr<UpdateCheckJob> updateCheck_;
     char programFolder_[ProgramPathBufferSize]{};
     char dataFolder_[ProgramPathBufferSize]{};
     char helpFile_[ProgramPathBufferSize]{};

@@ -1,5 +1,6 @@
 #include "app/OptionsDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,10 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     CBVideoFor = new QComboBox(this);
     CBVideoFor->setObjectName(QStringLiteral("CBVideoFor"));
     CBVideoFor->setGeometry(24, 152, 313, 21);
+    CBCheckUpdates = new QCheckBox(QStringLiteral("Check for updates"), this);
+    CBCheckUpdates->setObjectName(QStringLiteral("CBCheckUpdates"));
+    CBCheckUpdates->move(24, 178);
+    CBCheckUpdates->adjustSize();
 
     BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 141, 200, 89, 25,
                       QStyle::SP_DialogOkButton);
@@ -74,7 +79,8 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
 
     setTabOrder(BSelectTempDir, BSelectDir);
     setTabOrder(BSelectDir, CBVideoFor);
-    setTabOrder(CBVideoFor, BOk);
+    setTabOrder(CBVideoFor, CBCheckUpdates);
+    setTabOrder(CBCheckUpdates, BOk);
     setTabOrder(BOk, BCancel);
     InstallHelpKey(this);
 }
@@ -95,11 +101,13 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings) {
     for (int index = 0; PresetTable[index].id != -1; ++index)
         dialog->CBVideoFor->addItem(QString::fromUtf8(PresetTable[index].name));
     dialog->CBVideoFor->setCurrentIndex(PresetIndexById(settings->preset));
+    dialog->CBCheckUpdates->setChecked(settings->checkForUpdates != 0);
     if (dialog->exec() != QDialog::Accepted) return false;
     StrCopyN(settings->destFolder, dialog->EdDir->text().toUtf8().constData(), PathBufferSize);
     StrCopyN(settings->tempFolder, dialog->EdTempDir->text().toUtf8().constData(), PathBufferSize);
     settings->preset =
         static_cast<std::int16_t>(PresetIdByIndex(dialog->CBVideoFor->currentIndex()));
+    settings->checkForUpdates = dialog->CBCheckUpdates->isChecked() ? 1 : 0;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 struct AppSettings;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,7 @@ public:
     QPushButton* BSelectDir;
     QLabel* Label2;
     QComboBox* CBVideoFor;
+    QCheckBox* CBCheckUpdates;
     QPushButton* BOk;
     QPushButton* BCancel;
 
@@ -32,7 +34,8 @@ public slots:
 };
 
 // Runs the dialog on the settings. True when the user confirmed, with the destination folder,
-// the temporary folder and the preset written into settings; otherwise nothing changes.
+// the temporary folder, the preset and the update-check switch written into settings; otherwise
+// nothing changes.
 bool EditSettings(TFOptions* dialog, AppSettings* settings);
 // The same with a dialog of its own, created for this one call with owner as its parent.
 bool EditSettings(QWidget* owner, AppSettings* settings);

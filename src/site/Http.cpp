@@ -88,6 +88,29 @@ std::int64_t ParseContentLength(std::string_view value) {
     return length;
 }
 
+// libcurl's own wait looks at a silent connection only once a second. With a cancel source a
+// transfer waits in steps of HttpCancelPollMs instead, and every step calls its progress function,
+// so a stop reaches a stalled transfer (and the shutdown that waits for it) soon. Returns the
+// transfer's own result.
+CURLcode PerformInSteps(CURL* h) {
+    struct MultiCleanup {
+        void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
+    };
+    std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return curl_easy_perform(h);
+    int running = 1;
+    while (curl_multi_perform(multi.get(), &running) == CURLM_OK && running > 0)
+        curl_multi_poll(multi.get(), nullptr, 0, HttpCancelPollMs, nullptr);
+    CURLcode result = CURLE_FAILED_INIT;
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi.get(), h);
+    return result;
+}
+
 // One HttpGetToFile call. libcurl pushes the body at us in pieces of any size; they are
 // gathered into chunks of HttpChunkSize so that every report and write covers one chunk.
 class FileTransfer {
@@ -127,7 +150,7 @@ public:
             curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
             curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         }
-        perform(h);
+        PerformInSteps(h);
         handle_ = nullptr;
 
         // Stopped through the cancel source before any header: nothing was opened or created.
@@ -150,24 +173,6 @@ public:
     }
 
 private:
-    // libcurl's own wait looks at a silent connection only once a second. With a cancel source
-    // the transfer waits in steps of HttpCancelPollMs instead, and every step calls onPoll, so a
-    // stop reaches a stalled transfer (and the shutdown that waits for it) soon.
-    static void perform(CURL* h) {
-        struct MultiCleanup {
-            void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
-        };
-        std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
-        if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) {
-            curl_easy_perform(h);
-            return;
-        }
-        int running = 1;
-        while (curl_multi_perform(multi.get(), &running) == CURLM_OK && running > 0)
-            curl_multi_poll(multi.get(), nullptr, 0, HttpCancelPollMs, nullptr);
-        curl_multi_remove_handle(multi.get(), h);
-    }
-
     int finish(int result) {
         report(info_.cancel != 0 ? PhaseCancelled : PhaseEnded);
         return result;
@@ -287,7 +292,13 @@ struct BufferSink {
     int capacity;
     int received;
     bool full;
+    const std::atomic<std::uint8_t>* cancelSource;
 };
+
+int OnBufferPoll(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* sink = static_cast<const BufferSink*>(user);
+    return sink->cancelSource->load(std::memory_order_relaxed) != 0 ? 1 : 0;
+}
 
 std::size_t OnBufferBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<BufferSink*>(user);
@@ -314,19 +325,27 @@ int HttpGetToFile(const char* url, const char* destinationPath, const char* agen
 }
 
 int HttpGetToBuffer(const char* url, char* buffer, int* received, int capacity, long timeoutMs,
-                    long* httpStatus) {
+                    long* httpStatus, const std::atomic<std::uint8_t>* cancelSource) {
     *received = 0;
     if (httpStatus != nullptr) *httpStatus = 0;
     EasyHandle handle = NewEasyHandle(PageAgentText);
     if (!handle) return 0;
-    BufferSink sink{buffer, capacity, 0, false};
+    BufferSink sink{buffer, capacity, 0, false, cancelSource};
     CURL* h = handle.get();
     curl_easy_setopt(h, CURLOPT_URL, url);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBufferBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, HttpConnectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
-    const CURLcode code = curl_easy_perform(h);
+    CURLcode code = CURLE_OK;
+    if (cancelSource != nullptr) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnBufferPoll);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        code = PerformInSteps(h);
+    } else {
+        code = curl_easy_perform(h);
+    }
     *received = sink.received;
     if (httpStatus != nullptr) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, httpStatus);
     return (sink.full || code == CURLE_OK) ? 1 : 0;

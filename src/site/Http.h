@@ -67,5 +67,8 @@ int HttpGetToFile(const char* url, const char* destinationPath, const char* agen
 // count received, also after a failed read. No terminating zero is added.
 // The whole request, connection included, is given up after timeoutMs. When httpStatus is given
 // it receives the response's HTTP status (0 when none was read); the result never depends on it.
+// cancelSource (may be null) is a flag that another thread may set: the request then gives up
+// within about HttpCancelPollMs and the result is 0.
 int HttpGetToBuffer(const char* url, char* buffer, int* received, int capacity,
-                    long timeoutMs = HttpBufferTimeoutMs, long* httpStatus = nullptr);
+                    long timeoutMs = HttpBufferTimeoutMs, long* httpStatus = nullptr,
+                    const std::atomic<std::uint8_t>* cancelSource = nullptr);

@@ -64,35 +64,48 @@ int CompareVersions(const char* a, const char* b) {
     return 0;
 }
 
-int CheckForUpdate(const char* versionUrl, const char* localVersion, const char* caption,
-                   const char* question, const char* homePage, std::int32_t* lastCheckDay,
-                   int intervalDays, const DayClock& today) {
-    const std::int32_t day = today();
-    std::int64_t elapsed = std::int64_t{day} - *lastCheckDay;
+bool UpdateCheckDue(std::int32_t* lastCheckDay, int intervalDays, std::int32_t today) {
+    std::int64_t elapsed = std::int64_t{today} - *lastCheckDay;
     if (elapsed < 0) {
-        *lastCheckDay = day;
+        *lastCheckDay = today;
         elapsed = 0;
     }
-    if (*lastCheckDay != 0 && elapsed < intervalDays) return 1;
+    return *lastCheckDay == 0 || elapsed >= intervalDays;
+}
 
+int FetchPublishedVersion(const char* versionUrl, char* published,
+                          const std::atomic<std::uint8_t>* cancelSource) {
+    published[0] = '\0';
     OwnedString body(static_cast<char*>(CheckedAlloc(VersionBodyCapacity)));
     int received = 0;
     long status = 0;
     // The request itself tells whether a connection can be had; it is bounded in time.
     if (HttpGetToBuffer(versionUrl, body.get(), &received, VersionBodyCapacity, HttpBufferTimeoutMs,
-                        &status) == 0)
-        return 1;
+                        &status, cancelSource) == 0)
+        return 0;
     // An error page is no version text: its digits ("404") would offer an update that does not
     // exist. It counts as a failed request, so the next start-up asks again.
-    if (status >= HttpFirstErrorStatus) return 1;
-
-    char published[VersionTextLength + 1];
+    if (status >= HttpFirstErrorStatus) return 0;
     FilterVersionText(published, body.get(), received);
-    if (CompareVersions(published, localVersion) == 1) {
-        // The question is shown as it is; a "%" in it must not be read as a conversion.
-        if (AppMessageBox(MbOkCancel | MbIconQuestion, caption, "%s", question) == IdOk)
-            OpenUrl(homePage);
-    }
+    return 1;
+}
+
+void OfferUpdate(const char* published, const char* localVersion, const char* caption,
+                 const char* question, const char* homePage) {
+    if (CompareVersions(published, localVersion) != 1) return;
+    // The question is shown as it is; a "%" in it must not be read as a conversion.
+    if (AppMessageBox(MbOkCancel | MbIconQuestion, caption, "%s", question) == IdOk)
+        OpenUrl(homePage);
+}
+
+int CheckForUpdate(const char* versionUrl, const char* localVersion, const char* caption,
+                   const char* question, const char* homePage, std::int32_t* lastCheckDay,
+                   int intervalDays, const DayClock& today) {
+    const std::int32_t day = today();
+    if (!UpdateCheckDue(lastCheckDay, intervalDays, day)) return 1;
+    char published[VersionTextLength + 1];
+    if (FetchPublishedVersion(versionUrl, published) == 0) return 1;
+    OfferUpdate(published, localVersion, caption, question, homePage);
     *lastCheckDay = day;
     return 1;
 }

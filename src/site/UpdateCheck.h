@@ -1,6 +1,7 @@
 // The start-up check for a newer published version of the program.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -24,6 +25,19 @@ int ParseVersion(const char* text, long numbers[VersionNumberCount]);
 int CompareVersions(const char* a, const char* b);
 
 using DayClock = std::function<std::int32_t()>;
+
+// The first steps of the check: true when a check is due on day today. A last check day after
+// today (the clock was set back) is reset to today first.
+bool UpdateCheckDue(std::int32_t* lastCheckDay, int intervalDays, std::int32_t today);
+// Fetches the published version text at versionUrl and keeps its digits and dots in published
+// (VersionTextLength + 1 bytes). 1 when the request completed, 0 when it failed, answered with an
+// HTTP error page or was stopped through cancelSource (may be null; see HttpGetToBuffer).
+int FetchPublishedVersion(const char* versionUrl, char* published,
+                          const std::atomic<std::uint8_t>* cancelSource = nullptr);
+// When published is newer than localVersion, asks the question (OK and Cancel) and opens homePage
+// on OK.
+void OfferUpdate(const char* published, const char* localVersion, const char* caption,
+                 const char* question, const char* homePage);
 
 // At most once per intervalDays: fetches the published version text at versionUrl and, when it
 // is newer than localVersion, asks the question (OK and Cancel) and opens homePage on OK.

@@ -77,6 +77,7 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
     settings->showMainSettings = 1;
     settings->lastUpdateCheckDay = 0;
     settings->showTips = 1;
+    settings->checkForUpdates = 1;
 }
 
 int LoadSettings(AppSettings* settings, const char* path) {
@@ -92,7 +93,8 @@ int LoadSettings(AppSettings* settings, const char* path) {
         ReadFolder(in, settings->localFolder) && ReadField(in, &settings->preset) &&
         ReadField(in, &settings->showToolbar) && ReadField(in, &settings->showUrlEntry) &&
         ReadField(in, &settings->showMainSettings) &&
-        ReadField(in, &settings->lastUpdateCheckDay) && ReadField(in, &settings->showTips);
+        ReadField(in, &settings->lastUpdateCheckDay) && ReadField(in, &settings->showTips) &&
+        ReadField(in, &settings->checkForUpdates);
     return 1;
 }
 
@@ -110,6 +112,7 @@ int SaveSettings(const AppSettings* settings, const char* path) {
         RecordStream_Write(out, &settings->showMainSettings, 1);
         RecordStream_WriteU32(out, static_cast<std::uint32_t>(settings->lastUpdateCheckDay));
         RecordStream_Write(out, &settings->showTips, 1);
+        RecordStream_Write(out, &settings->checkForUpdates, 1);
     });
 }
 

@@ -21,9 +21,11 @@ struct AppSettings {
     std::uint8_t showMainSettings;
     std::int32_t lastUpdateCheckDay;
     std::uint8_t showTips;
+    // Appended after the original fields: files written before it load with the default (on).
+    std::uint8_t checkForUpdates;
 };
 
-// Preset 1, all panels and tips shown, never checked for updates. With a data folder the
+// Preset 1, all panels and tips shown, never checked for updates, the update check on. With a data folder the
 // destination and temporary folders default to its "Download" and "Temp" subfolders; without
 // one (nullptr or empty) all three folders are empty.
 void SetDefaultSettings(AppSettings* settings, const char* dataFolder = nullptr);

@@ -120,6 +120,13 @@ public:
         folder_.write("version.txt.part", text);
         std::filesystem::rename(final + ".part", final);
     }
+    // While held, a request for VersionUrl waits for its answer (at most 60 s).
+    void holdVersion(bool held) const {
+        if (held)
+            folder_.write("version.hold", "");
+        else
+            std::filesystem::remove(folder_.path("version.hold"));
+    }
     // One line per request so far: "GET <address as asked> <User-Agent>".
     std::vector<std::string> requests() const {
         std::vector<std::string> lines;

@@ -177,6 +177,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(error_page(404, "Not Found"), status=404)
         if host == self.site.version_host:
             if path == self.site.version_path:
+                self.hold_version()
                 try:
                     with open(os.path.join(self.site.state_dir, "version.txt"), "rb") as f:
                         return self.send_body(f.read(), content_type="text/plain")
@@ -186,6 +187,13 @@ class Handler(BaseHTTPRequestHandler):
                 return self.send_body(b"<html><body>Vidferry home page</body></html>\n")
             return self.send_body(error_page(404, "Not Found"), status=404)
         # Any other host is unreachable: the connection closes without an answer.
+
+    def hold_version(self):
+        """Answers the version address only once the state folder holds no version.hold file."""
+        hold = os.path.join(self.site.state_dir, "version.hold")
+        deadline = time.monotonic() + 60
+        while os.path.exists(hold) and time.monotonic() < deadline:
+            time.sleep(0.02)
 
     def watch(self, key):
         row = behaviour(key)

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -32,7 +33,8 @@ bool SameSettings(const AppSettings& a, const AppSettings& b) {
            std::strcmp(a.localFolder, b.localFolder) == 0 && a.preset == b.preset &&
            a.showToolbar == b.showToolbar && a.showUrlEntry == b.showUrlEntry &&
            a.showMainSettings == b.showMainSettings &&
-           a.lastUpdateCheckDay == b.lastUpdateCheckDay && a.showTips == b.showTips;
+           a.lastUpdateCheckDay == b.lastUpdateCheckDay && a.showTips == b.showTips &&
+           a.checkForUpdates == b.checkForUpdates;
 }
 
 // Clicks the folder button and, in the picker it opens, moves to folder and accepts (or
@@ -81,6 +83,41 @@ private slots:
         QCOMPARE(names.last(), QStringLiteral("WAV (same as original)"));
         QCOMPARE(selected, PresetIndexById(12));
         QVERIFY(foldersLocked);
+    }
+
+    // The switch shows the setting; only OK stores what it was turned to.
+    void updateSwitchShowsAndStoresTheSetting() {
+        struct Row {
+            const char* name;
+            std::uint8_t stored;
+            bool toggle;
+            bool confirm;
+            std::uint8_t expected;
+        };
+        const Row rows[] = {
+            {"on, kept", 1, false, true, 1},      {"on, turned off", 1, true, true, 0},
+            {"off, turned on", 0, true, true, 1}, {"off, kept", 0, false, true, 0},
+            {"on, turned off, cancelled", 1, true, false, 1},
+        };
+        for (const Row& row : rows) {
+            AppSettings settings = SettingsWith("/d", "/t", 1);
+            settings.checkForUpdates = row.stored;
+            bool shown = !row.stored;
+            QString text;
+            WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+                shown = dialog->CBCheckUpdates->isChecked();
+                text = dialog->CBCheckUpdates->text();
+                if (row.toggle) QTest::mouseClick(dialog->CBCheckUpdates, Qt::LeftButton);
+                if (row.confirm)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            });
+            QCOMPARE(EditSettings(static_cast<QWidget*>(nullptr), &settings), row.confirm);
+            QVERIFY2(shown == (row.stored != 0), row.name);
+            QCOMPARE(text, QStringLiteral("Check for updates"));
+            QVERIFY2(settings.checkForUpdates == row.expected, row.name);
+        }
     }
 
     void unknownPresetSelectsTheFirstAndConfirmingStoresItsId() {

@@ -28,6 +28,7 @@ AppSettings StoredSettings() {
     settings.showMainSettings = 0;
     settings.lastUpdateCheckDay = 0x01020304;
     settings.showTips = 0;
+    settings.checkForUpdates = 0;
     return settings;
 }
 
@@ -41,6 +42,7 @@ void ExpectSameSettings(const AppSettings& expected, const AppSettings& actual) 
     EXPECT_EQ(expected.showMainSettings, actual.showMainSettings);
     EXPECT_EQ(expected.lastUpdateCheckDay, actual.lastUpdateCheckDay);
     EXPECT_EQ(expected.showTips, actual.showTips);
+    EXPECT_EQ(expected.checkForUpdates, actual.checkForUpdates);
 }
 
 TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
@@ -56,6 +58,7 @@ TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
     EXPECT_EQ(1, settings.showMainSettings);
     EXPECT_EQ(0, settings.lastUpdateCheckDay);
     EXPECT_EQ(1, settings.showTips);
+    EXPECT_EQ(1, settings.checkForUpdates);
 }
 
 TEST(SettingsDefaults, DataFolderGivesItsDownloadAndTempSubfolders) {
@@ -86,9 +89,10 @@ TEST(SettingsFile, SavesTheExactLayout) {
         0x00, 0x01, 0x00,                           // the three panel flags
         0x04, 0x03, 0x02, 0x01,                     // lastUpdateCheckDay
         0x00,                                       // showTips
+        0x00,                                       // checkForUpdates
     };
     expected.append(reinterpret_cast<const char*>(tail), sizeof tail);
-    EXPECT_EQ(131u + 5 + 6, expected.size());
+    EXPECT_EQ(131u + 1 + 5 + 6, expected.size());
     EXPECT_EQ(expected, Sandbox::read(path));
 }
 
@@ -137,7 +141,7 @@ struct DamageRow {
     const char* name;
     std::string bytes;
     int result;
-    int fieldsLoaded; // destFolder, tempFolder, localFolder, preset, three flags, day, tips
+    int fieldsLoaded; // destFolder, tempFolder, localFolder, preset, three flags, day, tips, updates
     int emptiedFolder = -1;
 };
 
@@ -149,7 +153,7 @@ std::string Folders() {
 }
 std::string Values() {
     return U16Bytes(0xFFFE) + std::string("\x00\x01\x00", 3) + U32Bytes(0x01020304) +
-           std::string(1, '\0');
+           std::string(2, '\0');
 }
 
 TEST(SettingsFile, DamagedFiles) {
@@ -165,15 +169,16 @@ TEST(SettingsFile, DamagedFiles) {
         {"negative count", Header() + String16Bytes("/dest") + U16Bytes(0x8000) + "/tmp/x", 1, 1},
         {"count beyond the file", Header() + U16Bytes(0x7FFF) + "/dest", 1, 0},
         {"ends inside preset", Header() + Folders() + "\xFE", 1, 3},
-        {"ends after the panel flags", whole.substr(0, whole.size() - 5), 1, 7},
-        {"ends inside the day", whole.substr(0, whole.size() - 3), 1, 7},
-        {"ends before showTips", whole.substr(0, whole.size() - 1), 1, 8},
+        {"ends after the panel flags", whole.substr(0, whole.size() - 6), 1, 7},
+        {"ends inside the day", whole.substr(0, whole.size() - 4), 1, 7},
+        {"ends before showTips", whole.substr(0, whole.size() - 2), 1, 8},
+        {"written before the update switch", whole.substr(0, whole.size() - 1), 1, 9},
         {"over-long folder is skipped",
          Header() + String16Bytes(std::string(300, 'x')) + String16Bytes("/tmp/x") +
              String16Bytes("/local/") + Values(),
-         1, 9, 0},
-        {"bytes after the last field", whole + "trailing garbage", 1, 9},
-        {"whole file", whole, 1, 9},
+         1, 10, 0},
+        {"bytes after the last field", whole + "trailing garbage", 1, 10},
+        {"whole file", whole, 1, 10},
     };
     for (const DamageRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -195,6 +200,7 @@ TEST(SettingsFile, DamagedFiles) {
         if (n > 6) expected.showMainSettings = 0;
         if (n > 7) expected.lastUpdateCheckDay = 0x01020304;
         if (n > 8) expected.showTips = 0;
+        if (n > 9) expected.checkForUpdates = 0;
         ExpectSameSettings(expected, loaded);
     }
 }
