@@ -16,6 +16,7 @@
 #include "app/DataFolder.h"
 #include "app/TipDialog.h"
 #include "app/WindowSize.h"
+#include "app/WorkIntake.h"
 #include "controls/ListViewData.h"
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
@@ -63,6 +64,7 @@ TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
     CreateControls();
     CreateMenus();
     ConnectHandlers();
+    new WorkIntake(this, LVBook);
     FormCreate();
 }
 

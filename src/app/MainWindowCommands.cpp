@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
 #include "app/TipDialog.h"
+#include "app/WorkIntake.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
 #include "jobs/ConvertJob.h"
@@ -49,7 +50,9 @@ int TFMain::ConvertLocalVideos() {
 }
 
 void TFMain::AddVideo1Click() {
+    // The dialog opens with the address the user has just copied, if any.
     char address[VideoUrlBufferSize] = "";
+    StrCopyN(address, ClipboardAddress().toUtf8().constData(), VideoUrlBufferSize);
     if (AskVideoUrl(this, address)) AddWatchEntry(address);
 }
 void TFMain::AddVideo2Click() {

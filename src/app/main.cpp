@@ -1,16 +1,42 @@
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QTimer>
 
+#include <chrono>
+#include <cstdio>
 #include <exception>
 
 #include "app/DataFolder.h"
 #include "app/MainWindow.h"
+#include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
+#include "app/WorkIntake.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
 #include "support/ShellHelpers.h"
 #include "support/Strings.h"
 
+namespace {
+
+// How long a later start keeps trying to reach the window that owns its data folder.
+constexpr std::chrono::seconds HandOverDeadline{20};
+
+QList<WorkItem> ArgumentWorkItems(const QString& workingFolder, const QStringList& arguments) {
+    QList<WorkItem> items;
+    for (const QString& argument : arguments) items.push_back(ArgumentWorkItem(argument, workingFolder));
+    return items;
+}
+
+void BringForward(QWidget* window) {
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+// vidferry [ADDRESS|FILE]...: each argument is added as an entry, in order.
 int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
     QApplication app(argc, argv);
@@ -22,11 +48,33 @@ int main(int argc, char* argv[]) {
         char dataFolder[ProgramPathBufferSize];
         DataFolderFor(programFolder, dataFolder);
 
+        const QStringList arguments = QApplication::arguments().mid(1);
+        SingleInstance instance(QString::fromUtf8(dataFolder));
+        switch (instance.claim(QDir::currentPath(), arguments, HandOverDeadline)) {
+        case SingleInstance::Primary:
+            break;
+        case SingleInstance::HandedOver:
+            return 0;
+        case SingleInstance::NoAnswer:
+            std::fprintf(stderr, "%s is already running for %s but did not answer.\n", AppTitle,
+                         dataFolder);
+            return 1;
+        }
+
         // Before the window, so that a signal during start-up also ends in its shutdown.
         const TerminationSignals terminationSignals;
         TFMain window(MainWindowSetup{programFolder, dataFolder});
+        instance.setReceiver([&window](const QString& workingFolder, const QStringList& more) {
+            BringForward(&window);
+            AddWorkItems(ArgumentWorkItems(workingFolder, more));
+        });
         window.show();
+        if (!arguments.isEmpty()) {
+            const QList<WorkItem> items = ArgumentWorkItems(QDir::currentPath(), arguments);
+            QTimer::singleShot(0, &window, [items] { AddWorkItems(items); });
+        }
         QApplication::exec();
+        instance.stopListening();
     } catch (const std::exception& failure) {
         QMessageBox::critical(nullptr, QString::fromUtf8(AppTitle),
                               QString::fromLocal8Bit(failure.what()));

@@ -59,7 +59,8 @@ private slots:
         }
         QCOMPARE(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
         QCOMPARE(keys.value(QStringLiteral("Name")), QStringLiteral("Vidferry"));
-        QCOMPARE(keys.value(QStringLiteral("Exec")), QStringLiteral("vidferry"));
+        // Files and addresses opened with Vidferry from the desktop arrive as arguments.
+        QCOMPARE(keys.value(QStringLiteral("Exec")), QStringLiteral("vidferry %U"));
         QCOMPARE(keys.value(QStringLiteral("Icon")), QStringLiteral("vidferry"));
         QCOMPARE(keys.value(QStringLiteral("Categories")), QStringLiteral("AudioVideo;Video;"));
     }
