@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# check-package.sh <build folder> <scratch folder>: makes the Debian package with cpack, checks its
+# fields and files, validates its desktop entry and metainfo, unpacks it into a scratch root and
+# starts the program from there (offscreen) until its start-up has made its data folder, then ends
+# it as the session does and expects an orderly exit.
+set -euo pipefail
+build=$1
+scratch=$2
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+fail() {
+  echo "package check: $*" >&2
+  exit 1
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+debs=("$scratch"/out/vidferry_*.deb)
+[ -f "${debs[0]}" ] || fail "no vidferry_*.deb in $scratch/out"
+deb=${debs[0]}
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libcurl4 ffmpeg qt6-qpa-plugins; do
+  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Recommends)" = yt-dlp ] || fail "Recommends is not yt-dlp"
+[ "$(dpkg-deb -f "$deb" Package)" = vidferry ] || fail "the package is not named vidferry"
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+for file in usr/lib/vidferry/vidferry usr/lib/vidferry/help/index.html \
+  usr/share/applications/vidferry.desktop usr/share/icons/hicolor/48x48/apps/vidferry.png \
+  usr/share/icons/hicolor/256x256/apps/vidferry.png; do
+  [ -f "$root/$file" ] || fail "missing in the package: $file"
+done
+[ -L "$root/usr/bin/vidferry" ] || fail "usr/bin/vidferry is not a link"
+[ "$(readlink -f "$root/usr/bin/vidferry")" = "$(readlink -f "$root/usr/lib/vidferry/vidferry")" ] ||
+  fail "usr/bin/vidferry does not lead to the program"
+[ ! -e "$root/usr/lib/vidferry/portable" ] || fail "a portable marker was packaged"
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+[ -f "${metainfo[0]}" ] || fail "no metainfo in the package"
+
+desktop-file-validate "$root/usr/share/applications/vidferry.desktop"
+appstreamcli validate --no-net "${metainfo[0]}"
+
+# Started through the link on the PATH, with the per-user folders inside the scratch folder.
+mkdir -p "$scratch/home" "$scratch/run"
+chmod 700 "$scratch/run"
+data=$scratch/home/data/Vidferry
+env QT_QPA_PLATFORM=offscreen HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" \
+  XDG_RUNTIME_DIR="$scratch/run" "$root/usr/bin/vidferry" &
+pid=$!
+for _ in $(seq 1 600); do
+  [ -d "$data/Temp" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -d "$data/Temp" ] || { kill -KILL "$pid" 2>/dev/null || true; fail "the unpacked program did not start"; }
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the unpacked program ended with $status"
+[ -f "$data/options.dat" ] || fail "the unpacked program saved no settings"
+rm -rf "$scratch"
+echo "package ok: $(basename "$deb")"
