@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
+
 // RunEncoder's results besides the encoder's own non-zero exit code.
 enum EncoderResult : int {
     EncoderSuccess = 0,
@@ -13,10 +15,8 @@ enum EncoderResult : int {
     EncoderNotStarted = -1000,
 };
 
-// The exit code reported for an encoder ended by a signal, as shells report it, and for one
-// whose end could not be observed.
-inline constexpr int SignalExitBase = 128;
-inline constexpr int EncoderLostExitCode = 255;
+// The exit code reported for an encoder whose end could not be observed.
+inline constexpr int EncoderLostExitCode = ChildLostExitCode;
 
 // Converts input into output with the preset's command, translated to the installed encoder's
 // dialect, and waits for the encoder without a time limit. Returns EncoderSuccess when it ended
@@ -27,19 +27,11 @@ inline constexpr int EncoderLostExitCode = 255;
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
                std::atomic<int>* encoderPid = nullptr);
 
-// Starts arguments[0] (looked up on PATH when it holds no '/') with that argument vector, no
-// shell, standard input, output and error on /dev/null, no inherited descriptors, no blocked
-// signals; waits for its end. Returns false when it could not be started; otherwise stores the
-// exit code (SignalExitBase + the signal number when a signal ended it) and returns true.
-// While it runs, its pid is stored in *pid (when given), and 0 once it has ended but before
-// the pid is released, so a pid read from there is never one the system has given away.
-bool RunHiddenAndWait(const std::vector<std::string>& arguments, int* exitCode,
-                      std::atomic<int>* pid = nullptr);
-
-// Kills the process whose pid RunHiddenAndWait stored in *pid, if it is still running; the
-// runner does not release the pid until the signal has been sent. For shutdown: the output
-// of an unfinished entry is deleted anyway. The value is negative while the signal is sent.
-void EndEncoder(std::atomic<int>* pid);
+// Kills the encoder whose pid RunEncoder stored in *pid, if it is still running. For shutdown:
+// the output of an unfinished entry is deleted anyway.
+inline void EndEncoder(std::atomic<int>* pid) {
+    EndChildProcess(pid);
+}
 
 // The size of the regular file at path, -1 when it cannot be opened for reading.
 std::int64_t FileSizeOf(const char* path);

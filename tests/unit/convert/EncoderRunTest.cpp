@@ -216,7 +216,10 @@ TEST(RunEncoder, EncoderGetsNullStreamsNoDescriptorsAndNoBlockedSignals) {
 
 TEST(RunEncoder, PublishesThePidWhileTheEncoderRuns) {
     Sandbox box;
-    const std::string input = box.write("in.flv", "size=10\nsleep_ms=300\n");
+    // The encoder waits on the FIFO until the test has looked at it, however slow its start.
+    const std::string hold = box.path("hold");
+    ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+    const std::string input = box.write("in.flv", "hold=" + hold + "\nsize=10\n");
     const std::string output = box.path("out.wav");
     std::atomic<int> pid{0};
     std::atomic<int> result{1};
@@ -225,6 +228,12 @@ TEST(RunEncoder, PublishesThePidWhileTheEncoderRuns) {
     ASSERT_TRUE(WaitFor([&] { return pid.load() != 0; }, std::chrono::seconds(10)));
     const int running = pid.load();
     const std::string program = Sandbox::read("/proc/" + std::to_string(running) + "/cmdline");
+    // Opening the FIFO for writing succeeds once the encoder reads it; closing it lets it go on.
+    int release = -1;
+    EXPECT_TRUE(WaitFor([&] { return (release = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                        std::chrono::seconds(10)));
+    if (release >= 0) ::close(release);
+    else EndEncoder(&pid);
     worker.join();
     EXPECT_EQ(program.substr(0, program.find('\0')), FakeEncoder);
     EXPECT_EQ(result.load(), EncoderSuccess);

@@ -5,6 +5,7 @@
 //   sparse=N   make the output a sparse file of N bytes instead
 //   sleep_ms=N wait this long after writing the output
 //   signal=N   end by this signal instead of exiting
+//   hold=PATH  before anything else, read the FIFO at PATH to its end (the test decides when)
 // and records what it received next to the input: <input>.args (every argument followed by a
 // zero byte) and <input>.state (its standard streams, open descriptors, signal state).
 #include <csignal>
@@ -84,12 +85,18 @@ int main(int argc, char** argv) {
     }
 
     std::map<std::string, long long> orders;
+    std::string hold;
     std::ifstream ordersFile(input);
     std::string line;
     while (std::getline(ordersFile, line)) {
         const std::size_t equals = line.find('=');
-        if (equals != std::string::npos) {
-            orders[line.substr(0, equals)] = std::atoll(line.c_str() + equals + 1);
+        if (equals == std::string::npos) continue;
+        if (line.compare(0, equals, "hold") == 0) hold = line.substr(equals + 1);
+        else orders[line.substr(0, equals)] = std::atoll(line.c_str() + equals + 1);
+    }
+    if (!hold.empty()) {
+        std::ifstream fifo(hold);
+        while (fifo.get() != EOF) {
         }
     }
 
