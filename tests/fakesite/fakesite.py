@@ -18,6 +18,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
 
 SITE_HOSTS = {"www.youtube.com", "youtube.com"}
+# A site of today's kind: HTML5 pages that the extractor reads, and direct media files.
+TODAY_HOST = "videos.example"
 
 # Behaviour of a watch key: the part before the first "-" picks a row; the rest only makes the
 # key (and the title) unique.
@@ -39,6 +41,18 @@ FLV_SOURCES = {
     "clip": {"seconds": 3, "frequency": 440},
     "clip2": {"seconds": 2, "frequency": 880},
 }
+
+# Today's pages: key -> (og:title, the media file of its <video> element, or None).
+TODAY_PAGES = {
+    "clip": ("Today Fake Clip", "clip"),
+    "guarded": ("Guarded Fake Clip", "guarded"),
+    "slow": ("Slow Today Clip", "slow"),
+    "novideo": ("Nothing To Play", None),
+}
+# The media files (served as /media/<name>.mp4 and .webm) and how each is served.
+TODAY_MEDIA = {"clip": "full", "guarded": "referer", "slow": "slow"}
+# The stand-in extractor names this agent for its streams (tests/fakesite/fake-extractor.py).
+STAND_IN_AGENT = "StandIn/1.0"
 
 SLOW_RATE = 32 * 1024  # bytes per second of the slow rows
 PATTERN_PERIOD = 251  # /fake/bytes sends byte (offset % 251) at every offset
@@ -102,6 +116,26 @@ class Site:
         with open(path, "rb") as f:
             return f.read()
 
+    def media(self, extension):
+        """A 2-second clip with picture and sound as mp4 (H.264 + AAC) or webm (VP8 + Vorbis)."""
+        path = os.path.join(self.state_dir, "today." + extension)
+        codecs = {"mp4": ["-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                          "-movflags", "+faststart"],
+                  "webm": ["-c:v", "libvpx", "-deadline", "realtime", "-cpu-used", "8",
+                           "-c:a", "libvorbis"]}[extension]
+        with self.flv_lock:
+            if not os.path.exists(path):
+                temporary = path + ".part"
+                subprocess.run(
+                    ["ffmpeg", "-v", "error", "-nostdin", "-y",
+                     "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2",
+                     "-f", "lavfi", "-i", "sine=frequency=660:sample_rate=44100:duration=2"]
+                    + codecs + ["-f", extension, temporary],
+                    check=True, stdin=subprocess.DEVNULL)
+                os.replace(temporary, path)
+        with open(path, "rb") as f:
+            return f.read()
+
     def log(self, line):
         with self.log_lock:
             with open(os.path.join(self.state_dir, "requests.log"), "a", encoding="utf-8") as f:
@@ -129,6 +163,24 @@ def watch_page(key, row):
         lines.append("fo.write(\"playerDiv\");")
         lines.append("</script>")
     lines += ["<p>%s</p>" % escaped, "</body>", "</html>", ""]
+    return "\n".join(lines).encode("utf-8")
+
+
+def today_page(key):
+    """An HTML5 page of today's kind: og:title, and a <video> with an mp4 and a webm <source>."""
+    title, media = TODAY_PAGES[key]
+    escaped = html.escape(title, quote=True)
+    lines = ["<!DOCTYPE html>", "<html>", "<head>", '<meta charset="utf-8">',
+             '<meta property="og:title" content="%s">' % escaped,
+             "<title>%s | Videos</title>" % escaped, "</head>", "<body>"]
+    if media is None:
+        lines.append("<p>This page has no video.</p>")
+    else:
+        lines += ['<video controls width="320">',
+                  '<source src="/media/%s.webm" type="video/webm">' % media,
+                  '<source src="/media/%s.mp4" type="video/mp4">' % media,
+                  "</video>"]
+    lines += ["</body>", "</html>", ""]
     return "\n".join(lines).encode("utf-8")
 
 
@@ -175,6 +227,8 @@ class Handler(BaseHTTPRequestHandler):
             if path == "/get_video.php":
                 return self.stream(query.get("video_id", ""), query.get("t", ""))
             return self.send_body(error_page(404, "Not Found"), status=404)
+        if host == TODAY_HOST:
+            return self.today(path)
         if host == self.site.version_host:
             if path == self.site.version_path:
                 self.hold_version()
@@ -203,6 +257,32 @@ class Handler(BaseHTTPRequestHandler):
         if row.get("page") == "slow":
             return self.send_body(body, rate=SLOW_RATE // 8)
         return self.send_body(body)
+
+    def today(self, path):
+        parts = path.strip("/").split("/")
+        if len(parts) == 2 and parts[0] == "page" and parts[1] in TODAY_PAGES:
+            return self.send_body(today_page(parts[1]))
+        if len(parts) == 2 and parts[0] in ("media", "file"):
+            name, _, extension = parts[1].partition(".")
+            if parts[0] == "file" and not extension:
+                # A media file at an address without an extension: only its type tells.
+                name, extension = parts[1], "mp4"
+            if name in TODAY_MEDIA and extension in ("mp4", "webm"):
+                return self.today_media(TODAY_MEDIA[name], name, extension)
+        if len(parts) >= 2 and parts[0] == "standin" and parts[-1] == "stream.mp4":
+            if self.headers.get("User-Agent") != STAND_IN_AGENT:
+                return self.send_body(error_page(403, "Forbidden"), status=403)
+            return self.send_body(self.site.media("mp4"), content_type="video/mp4")
+        return self.send_body(error_page(404, "Not Found"), status=404)
+
+    def today_media(self, kind, name, extension):
+        if kind == "referer" and self.headers.get("Referer") != "http://%s/page/%s" % (TODAY_HOST, name):
+            return self.send_body(error_page(403, "Forbidden"), status=403)
+        body = self.site.media(extension)
+        content_type = "video/" + extension
+        if kind == "slow":
+            return self.send_body(body, content_type=content_type, rate=SLOW_RATE)
+        return self.send_body(body, content_type=content_type)
 
     def stream(self, key, token):
         row = behaviour(key)

@@ -1,0 +1,58 @@
+// The extractor: an outside program (yt-dlp) that finds the stream of a video on today's pages.
+// It is asked for one JSON document; the stream itself is fetched by our own transfer.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "site/StreamChoice.h"
+
+inline constexpr char ExtractorFileName[] = "yt-dlp";
+// The Debian package that holds it, named in the message shown without it.
+inline constexpr char ExtractorPackage[] = "yt-dlp";
+// A run that takes longer has failed.
+inline constexpr int ExtractorTimeLimitMs = 60000;
+// The most JSON read from one run; a video's document is far smaller.
+inline constexpr std::size_t ExtractorJsonLimit = std::size_t{64} << 20;
+
+// The extractor to run: the program folder's copy when it is an executable file (a newer one
+// that the user dropped there), else the one found on PATH; empty when there is none.
+std::string FindExtractor();
+// The same rule for a given program-folder candidate.
+std::string ChooseExtractor(const std::string& programFolderExtractor);
+
+// yt-dlp's format selector for the need. It only keeps yt-dlp from refusing the address when
+// no stream matches exactly; ChooseStream decides among every stream the document lists.
+std::string FormatSelector(const StreamNeed& need);
+std::vector<std::string> ExtractorArguments(const std::string& extractor,
+                                            const std::string& address, const StreamNeed& need);
+
+enum class ExtractorOutcome {
+    Found,      // title and stream are set
+    NoStream,   // the document lists no single file over http(s)
+    Failed,     // the extractor failed (reason says why), or its document is damaged
+    TimedOut,   // it ran longer than ExtractorTimeLimitMs
+    Cancelled,  // the cancel flag ended it
+    NotStarted, // it could not be started
+};
+
+struct ExtractorAnswer {
+    ExtractorOutcome outcome = ExtractorOutcome::NotStarted;
+    std::string title;
+    StreamFormat stream;
+    // Why it failed: the extractor's last error line, or our own words.
+    std::string reason;
+};
+
+// Runs the extractor for address and chooses the stream for need. While it runs its pid is in
+// *pid (when given); cancel (when given) ends it.
+ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& address,
+                             const StreamNeed& need, const std::atomic<std::uint8_t>* cancel,
+                             std::atomic<int>* pid);
+
+// The extractor's version text ("2023.03.04"), empty when it does not answer within a few
+// seconds.
+std::string ExtractorVersion(const std::string& extractor);

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/FakeSite.h"
+#include "common/Sandbox.h"
+#include "common/WaitFor.h"
+#include "site/Extractor.h"
+#include "support/ChildProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const StreamNeed Standard{240, false, 96};
+
+TEST(Extractor, AskedForOneDocumentWithTheAddressAfterTheOptions) {
+    const std::vector<std::string> expected = {"/x/yt-dlp", "--dump-single-json", "--no-playlist",
+                                               "-f",        "b/bv*+ba",           "--",
+                                               "-leading-dash"};
+    EXPECT_EQ(ExtractorArguments("/x/yt-dlp", "-leading-dash", Standard), expected);
+    EXPECT_EQ(FormatSelector({0, true, 128}), "ba/b");
+}
+
+struct StandInRow {
+    const char* address;
+    ExtractorOutcome outcome;
+    const char* reason;
+};
+
+const StandInRow StandInTable[] = {
+    {"http://videos.example/good", ExtractorOutcome::Found, ""},
+    {"http://videos.example/damaged", ExtractorOutcome::Failed, "the extractor's answer is damaged"},
+    {"http://videos.example/fail", ExtractorOutcome::Failed,
+     "ERROR: Unsupported URL: http://videos.example/fail"},
+    {"http://videos.example/nostream", ExtractorOutcome::NoStream,
+     "no single-file stream over http(s)"},
+};
+
+TEST(Extractor, StandInOutcomes) {
+    for (const StandInRow& row : StandInTable) {
+        SCOPED_TRACE(row.address);
+        const ExtractorAnswer answer =
+            RunExtractor(FakeSite::standInExtractor(), row.address, Standard, nullptr, nullptr);
+        EXPECT_EQ(answer.outcome, row.outcome);
+        EXPECT_EQ(answer.reason, row.reason);
+    }
+    const ExtractorAnswer good = RunExtractor(
+        FakeSite::standInExtractor(), "http://videos.example/good", Standard, nullptr, nullptr);
+    EXPECT_EQ(good.title, "Stand-in Video");
+    EXPECT_EQ(good.stream.url, "http://videos.example/standin/stream.mp4");
+    EXPECT_EQ(good.stream.headers,
+              (std::vector<std::string>{"User-Agent: StandIn/1.0",
+                                        "Referer: http://videos.example/good"}));
+}
+
+TEST(Extractor, MissingProgramIsNotStarted) {
+    Sandbox box;
+    const ExtractorAnswer answer =
+        RunExtractor(box.path("yt-dlp"), "http://videos.example/good", Standard, nullptr, nullptr);
+    EXPECT_EQ(answer.outcome, ExtractorOutcome::NotStarted);
+}
+
+TEST(Extractor, CancelEndsAHangingExtractor) {
+    std::atomic<std::uint8_t> cancel{0};
+    std::atomic<int> pid{0};
+    ExtractorAnswer answer;
+    std::thread worker([&] {
+        answer = RunExtractor(FakeSite::standInExtractor(), "http://videos.example/hang", Standard,
+                              &cancel, &pid);
+    });
+    const bool running = WaitFor([&] { return pid.load() > 0; }, std::chrono::seconds(30));
+    cancel.store(1);
+    worker.join();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(answer.outcome, ExtractorOutcome::Cancelled);
+    EXPECT_EQ(pid.load(), 0);
+}
+
+TEST(Extractor, VersionOfTheStandIn) {
+    EXPECT_EQ(ExtractorVersion(FakeSite::standInExtractor()), "2099.01.01-stand-in");
+    Sandbox box;
+    EXPECT_EQ(ExtractorVersion(box.path("missing")), "");
+}
+
+TEST(Extractor, ProgramFolderCopyFirstThenPath) {
+    Sandbox box;
+    const std::string copy = box.write("yt-dlp", "#!/bin/sh\n");
+    fs::permissions(copy, fs::perms::owner_all);
+    EXPECT_EQ(ChooseExtractor(copy), copy);
+    const std::string plain = box.write("plain", "");
+    for (const std::string& candidate : {box.path("missing"), plain, box.root().string()}) {
+        SCOPED_TRACE(candidate);
+        EXPECT_EQ(ChooseExtractor(candidate), FindProgram(ExtractorFileName));
+    }
+}
+
+// The real yt-dlp (Debian's package) reading the fake site's pages of today's kind with its
+// generic extractor, through the fake site as its proxy.
+class RealExtractorTest : public ::testing::Test {
+protected:
+    RealExtractorTest() : proxy_(site.proxy()) {}
+    void SetUp() override {
+        if (extractor.empty()) GTEST_SKIP() << "yt-dlp is not installed";
+    }
+    FakeSite site;
+    const std::string extractor = FindProgram(ExtractorFileName);
+
+private:
+    ScopedProxy proxy_;
+};
+
+TEST_F(RealExtractorTest, FindsTheVideoElementsStreamAndThePageTitle) {
+    const ExtractorAnswer answer =
+        RunExtractor(extractor, FakeSite::todayUrl("/page/guarded"), Standard, nullptr, nullptr);
+    ASSERT_EQ(answer.outcome, ExtractorOutcome::Found) << answer.reason;
+    EXPECT_EQ(answer.title, "Guarded Fake Clip");
+    const std::string url = answer.stream.url;
+    EXPECT_TRUE(url == FakeSite::todayUrl("/media/guarded.mp4") ||
+                url == FakeSite::todayUrl("/media/guarded.webm"))
+        << url;
+    const std::string referer = "Referer: " + FakeSite::todayUrl("/page/guarded");
+    EXPECT_NE(std::find(answer.stream.headers.begin(), answer.stream.headers.end(), referer),
+              answer.stream.headers.end());
+}
+
+TEST_F(RealExtractorTest, APageWithoutVideoFailsWithTheExtractorsReason) {
+    const ExtractorAnswer answer =
+        RunExtractor(extractor, FakeSite::todayUrl("/page/novideo"), Standard, nullptr, nullptr);
+    EXPECT_EQ(answer.outcome, ExtractorOutcome::Failed);
+    EXPECT_NE(answer.reason.find("ERROR: Unsupported URL"), std::string::npos) << answer.reason;
+}
+
+} // namespace
