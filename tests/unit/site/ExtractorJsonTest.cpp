@@ -26,7 +26,8 @@ TEST(ParseExtractorJson, ReadsTitleAndEveryFormat) {
     EXPECT_TRUE(video.formats[0].noVideo);
     EXPECT_FALSE(video.formats[0].noAudio);
     EXPECT_DOUBLE_EQ(video.formats[0].audioKbps, 129.5);
-    EXPECT_EQ(video.formats[0].headers, (Lines{"User-Agent: UA/1", "Referer: https://page.example/"}));
+    // In the order of the names: a JSON object keeps none of its own.
+    EXPECT_EQ(video.formats[0].headers, (Lines{"Referer: https://page.example/", "User-Agent: UA/1"}));
     EXPECT_TRUE(video.formats[1].noAudio);
     EXPECT_EQ(video.formats[1].height, 720);
     EXPECT_EQ(video.formats[2].url, "https://cdn.example/b.mp4");
@@ -54,12 +55,12 @@ TEST(ParseExtractorJson, ADocumentWithoutFormatsIsItsOwnStream) {
 TEST(ParseExtractorJson, APageWithOneVideoElementKeepsThePageTitle) {
     ExtractedVideo video;
     ASSERT_TRUE(ParseExtractorJson(
-        R"({"title":"Today Clip (1)","extractor_key":"HTML5MediaEmbed"})", &video));
+        R"j({"title":"Today Clip (1)","extractor_key":"HTML5MediaEmbed"})j", &video));
     EXPECT_EQ(video.title, "Today Clip");
     ASSERT_TRUE(ParseExtractorJson(
-        R"({"title":"Today Clip (2)","extractor_key":"HTML5MediaEmbed"})", &video));
+        R"j({"title":"Today Clip (2)","extractor_key":"HTML5MediaEmbed"})j", &video));
     EXPECT_EQ(video.title, "Today Clip (2)");
-    ASSERT_TRUE(ParseExtractorJson(R"({"title":"Part (1)","extractor_key":"Generic"})", &video));
+    ASSERT_TRUE(ParseExtractorJson(R"j({"title":"Part (1)","extractor_key":"Generic"})j", &video));
     EXPECT_EQ(video.title, "Part (1)");
 }
 

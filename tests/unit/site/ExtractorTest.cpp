@@ -20,6 +20,14 @@ namespace fs = std::filesystem;
 
 const StreamNeed Standard{240, false, 96};
 
+// The fake site's host of today's kind (HTML5 pages, media files) and the stand-in extractor.
+std::string TodayUrl(const std::string& path) {
+    return "http://videos.example" + path;
+}
+std::string StandIn() {
+    return std::string(VIDFERRY_FAKESITE_DIR) + "/fake-extractor.py";
+}
+
 TEST(Extractor, AskedForOneDocumentWithTheAddressAfterTheOptions) {
     const std::vector<std::string> expected = {"/x/yt-dlp", "--dump-single-json", "--no-playlist",
                                                "-f",        "b/bv*+ba",           "--",
@@ -47,17 +55,17 @@ TEST(Extractor, StandInOutcomes) {
     for (const StandInRow& row : StandInTable) {
         SCOPED_TRACE(row.address);
         const ExtractorAnswer answer =
-            RunExtractor(FakeSite::standInExtractor(), row.address, Standard, nullptr, nullptr);
+            RunExtractor(StandIn(), row.address, Standard, nullptr, nullptr);
         EXPECT_EQ(answer.outcome, row.outcome);
         EXPECT_EQ(answer.reason, row.reason);
     }
     const ExtractorAnswer good = RunExtractor(
-        FakeSite::standInExtractor(), "http://videos.example/good", Standard, nullptr, nullptr);
+        StandIn(), "http://videos.example/good", Standard, nullptr, nullptr);
     EXPECT_EQ(good.title, "Stand-in Video");
     EXPECT_EQ(good.stream.url, "http://videos.example/standin/stream.mp4");
     EXPECT_EQ(good.stream.headers,
-              (std::vector<std::string>{"User-Agent: StandIn/1.0",
-                                        "Referer: http://videos.example/good"}));
+              (std::vector<std::string>{"Referer: http://videos.example/good",
+                                        "User-Agent: StandIn/1.0"}));
 }
 
 TEST(Extractor, MissingProgramIsNotStarted) {
@@ -72,7 +80,7 @@ TEST(Extractor, CancelEndsAHangingExtractor) {
     std::atomic<int> pid{0};
     ExtractorAnswer answer;
     std::thread worker([&] {
-        answer = RunExtractor(FakeSite::standInExtractor(), "http://videos.example/hang", Standard,
+        answer = RunExtractor(StandIn(), "http://videos.example/hang", Standard,
                               &cancel, &pid);
     });
     const bool running = WaitFor([&] { return pid.load() > 0; }, std::chrono::seconds(30));
@@ -84,7 +92,7 @@ TEST(Extractor, CancelEndsAHangingExtractor) {
 }
 
 TEST(Extractor, VersionOfTheStandIn) {
-    EXPECT_EQ(ExtractorVersion(FakeSite::standInExtractor()), "2099.01.01-stand-in");
+    EXPECT_EQ(ExtractorVersion(StandIn()), "2099.01.01-stand-in");
     Sandbox box;
     EXPECT_EQ(ExtractorVersion(box.path("missing")), "");
 }
@@ -118,21 +126,21 @@ private:
 
 TEST_F(RealExtractorTest, FindsTheVideoElementsStreamAndThePageTitle) {
     const ExtractorAnswer answer =
-        RunExtractor(extractor, FakeSite::todayUrl("/page/guarded"), Standard, nullptr, nullptr);
+        RunExtractor(extractor, TodayUrl("/page/guarded"), Standard, nullptr, nullptr);
     ASSERT_EQ(answer.outcome, ExtractorOutcome::Found) << answer.reason;
     EXPECT_EQ(answer.title, "Guarded Fake Clip");
     const std::string url = answer.stream.url;
-    EXPECT_TRUE(url == FakeSite::todayUrl("/media/guarded.mp4") ||
-                url == FakeSite::todayUrl("/media/guarded.webm"))
+    EXPECT_TRUE(url == TodayUrl("/media/guarded.mp4") ||
+                url == TodayUrl("/media/guarded.webm"))
         << url;
-    const std::string referer = "Referer: " + FakeSite::todayUrl("/page/guarded");
+    const std::string referer = "Referer: " + TodayUrl("/page/guarded");
     EXPECT_NE(std::find(answer.stream.headers.begin(), answer.stream.headers.end(), referer),
               answer.stream.headers.end());
 }
 
 TEST_F(RealExtractorTest, APageWithoutVideoFailsWithTheExtractorsReason) {
     const ExtractorAnswer answer =
-        RunExtractor(extractor, FakeSite::todayUrl("/page/novideo"), Standard, nullptr, nullptr);
+        RunExtractor(extractor, TodayUrl("/page/novideo"), Standard, nullptr, nullptr);
     EXPECT_EQ(answer.outcome, ExtractorOutcome::Failed);
     EXPECT_NE(answer.reason.find("ERROR: Unsupported URL"), std::string::npos) << answer.reason;
 }
