@@ -1,5 +1,6 @@
 #include "app/CommandStates.h"
 
+#include "entries/EntryRules.h"
 #include "entries/VideoEntry.h"
 
 int FocusedEntryRow(int entryCount, int viewFocused) {
@@ -11,11 +12,10 @@ int FocusedEntryRow(int entryCount, int viewFocused) {
 
 CommandStates CommandStatesFor(bool hasEntry, std::int16_t status, std::int16_t sourceKind) {
     if (!hasEntry) return {false, false, false, false};
-    const bool watchPage = sourceKind == SourceWatchPage;
     CommandStates states{};
     states.play = status == StatusOk;
     states.deleteEntry = status >= StatusOk;
-    states.stop = status < StatusOk && watchPage;
-    states.resume = status >= StatusCancelled && watchPage;
+    states.stop = StopAllowed(status);
+    states.resume = ResumeAllowed(status, sourceKind);
     return states;
 }

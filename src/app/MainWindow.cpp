@@ -113,6 +113,7 @@ void TFMain::FormCreate() {
     LoadSettings(&state_.settings, state_.settingsPath);
 
     RepairSettingsFolders(&state_.settings, dataFolder_);
+    ApplyJobLimits();
 
     StartUpdateCheck(*updateCheck_, state_, this);
 

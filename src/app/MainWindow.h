@@ -66,6 +66,8 @@ public:
     void ShowPanelSettings();
     void StorePanelSettings();
     void ShowBusyAnimation(bool on);
+    // Hands the settings' limits of conversions and transfers at once to the job queue.
+    void ApplyJobLimits();
     int PlayFocusedEntry();
     void UpdateCommandStates();
     int ConvertLocalVideos();

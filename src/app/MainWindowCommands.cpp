@@ -16,6 +16,7 @@
 #include "entries/EntryList.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/JobCallbacks.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
 #include "support/ShellHelpers.h"
@@ -73,7 +74,7 @@ void TFMain::TBConvertClick() {
 }
 
 void TFMain::DeleteEntry1Click() {
-    DeleteFocusedEntry(state_.entryList.get(), this, &state_.listLock);
+    DeleteFocusedEntry(state_.entryList.get(), this, &state_.listLock, &WithdrawWaitingEntry);
 }
 void TFMain::DeleteEntry2Click() {
     DeleteEntry1Click();
@@ -119,7 +120,12 @@ void TFMain::Exit1Click() {
 void TFMain::Settings1Click() {
     if (!EditSettings(this, &state_.settings)) return;
     SaveSettings(&state_.settings, state_.settingsPath);
+    ApplyJobLimits();
     ShowPanelSettings();
+}
+
+void TFMain::ApplyJobLimits() {
+    state_.queue.setLimits(state_.settings.maxConversions, state_.settings.maxTransfers);
 }
 void TFMain::TBOptionsClick() {
     Settings1Click();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 
 #include "app/DialogLook.h"
@@ -35,6 +36,14 @@ QPushButton* PlaceFolderButton(QWidget* parent, const QString& name, int x, int 
     return button;
 }
 
+QSpinBox* PlaceLimitBox(QWidget* parent, const QString& name, int x, int y) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(x, y, 73, 21);
+    box->setRange(MinJobLimit, MaxJobLimit);
+    return box;
+}
+
 // Lets the user pick a folder for the edit, starting at the folder it shows.
 void ChooseFolderInto(QWidget* owner, const char* title, QLineEdit* edit) {
     char path[PathBufferSize];
@@ -47,7 +56,7 @@ void ChooseFolderInto(QWidget* owner, const char* title, QLineEdit* edit) {
 TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FOptions"));
     setWindowTitle(QStringLiteral("Settings"));
-    MakeFixedDialog(this, 355, 243);
+    MakeFixedDialog(this, 355, 305);
 
     Label3 = PlaceLabel(this, QStringLiteral("Label3"), QStringLiteral("Temp Folder"), 24, 24);
     EdTempDir = PlaceFolderEdit(this, QStringLiteral("EdTempDir"), 24, 40, 289);
@@ -69,18 +78,27 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     CBCheckUpdates->move(24, 178);
     CBCheckUpdates->adjustSize();
 
-    BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 141, 200, 89, 25,
+    Label4 =
+        PlaceLabel(this, QStringLiteral("Label4"), QStringLiteral("Conversions at once:"), 24, 206);
+    SEConversions = PlaceLimitBox(this, QStringLiteral("SEConversions"), 24, 222);
+    Label5 =
+        PlaceLabel(this, QStringLiteral("Label5"), QStringLiteral("Transfers at once:"), 184, 206);
+    SETransfers = PlaceLimitBox(this, QStringLiteral("SETransfers"), 184, 222);
+
+    BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 141, 262, 89, 25,
                       QStyle::SP_DialogOkButton);
     BOk->setDefault(true);
     connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
-    BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 245, 200, 89,
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 245, 262, 89,
                           25, QStyle::SP_DialogCancelButton);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(BSelectTempDir, BSelectDir);
     setTabOrder(BSelectDir, CBVideoFor);
     setTabOrder(CBVideoFor, CBCheckUpdates);
-    setTabOrder(CBCheckUpdates, BOk);
+    setTabOrder(CBCheckUpdates, SEConversions);
+    setTabOrder(SEConversions, SETransfers);
+    setTabOrder(SETransfers, BOk);
     setTabOrder(BOk, BCancel);
     InstallHelpKey(this);
 }
@@ -102,12 +120,16 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings) {
         dialog->CBVideoFor->addItem(QString::fromUtf8(PresetTable[index].name));
     dialog->CBVideoFor->setCurrentIndex(PresetIndexById(settings->preset));
     dialog->CBCheckUpdates->setChecked(settings->checkForUpdates != 0);
+    dialog->SEConversions->setValue(settings->maxConversions);
+    dialog->SETransfers->setValue(settings->maxTransfers);
     if (dialog->exec() != QDialog::Accepted) return false;
     StrCopyN(settings->destFolder, dialog->EdDir->text().toUtf8().constData(), PathBufferSize);
     StrCopyN(settings->tempFolder, dialog->EdTempDir->text().toUtf8().constData(), PathBufferSize);
     settings->preset =
         static_cast<std::int16_t>(PresetIdByIndex(dialog->CBVideoFor->currentIndex()));
     settings->checkForUpdates = dialog->CBCheckUpdates->isChecked() ? 1 : 0;
+    settings->maxConversions = static_cast<std::int16_t>(dialog->SEConversions->value());
+    settings->maxTransfers = static_cast<std::int16_t>(dialog->SETransfers->value());
     return true;
 }
 

@@ -1,4 +1,5 @@
-// The Settings dialog: temporary folder, destination folder and output format.
+// The Settings dialog: temporary folder, destination folder, output format, and how many
+// conversions and transfers run at once.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 class TFOptions : public QDialog {
     Q_OBJECT
@@ -24,6 +26,10 @@ public:
     QLabel* Label2;
     QComboBox* CBVideoFor;
     QCheckBox* CBCheckUpdates;
+    QLabel* Label4;
+    QSpinBox* SEConversions;
+    QLabel* Label5;
+    QSpinBox* SETransfers;
     QPushButton* BOk;
     QPushButton* BCancel;
 
@@ -34,8 +40,8 @@ public slots:
 };
 
 // Runs the dialog on the settings. True when the user confirmed, with the destination folder,
-// the temporary folder, the preset and the update-check switch written into settings; otherwise
-// nothing changes.
+// the temporary folder, the preset, the update-check switch and the two limits written into
+// settings; otherwise nothing changes.
 bool EditSettings(TFOptions* dialog, AppSettings* settings);
 // The same with a dialog of its own, created for this one call with owner as its parent.
 bool EditSettings(QWidget* owner, AppSettings* settings);

@@ -71,6 +71,9 @@ long long Percentage(std::int64_t n, std::int64_t total) {
     return static_cast<long long>(static_cast<long double>(n) * 100 / total);
 }
 
+// Shown while a run waits in the job queue; never stored, the status code keeps its value.
+constexpr char WaitingText[] = "Waiting";
+
 bool Processing(const VideoEntry* entry) {
     return entry->status.load(std::memory_order_relaxed) < StatusOk;
 }
@@ -201,6 +204,10 @@ void StatusText(char* buffer, int size, const VideoEntry* entry, bool appClosing
         buffer[0] = '\0';
         return;
     }
+    if (status < StatusOk && entry->waiting.load(std::memory_order_relaxed) != 0) {
+        StrCopyN(buffer, WaitingText, size);
+        return;
+    }
     StrCopyN(buffer, StatusTexts[status], size);
     if (status != StatusGetVideoInfo && status != StatusDownloading) return;
     if (entry->progressKind.load(std::memory_order_relaxed) != ProgressCounts) return;
@@ -272,17 +279,24 @@ void RefreshEntryRows(EntryListView* view, int count) {
     view->setBusyCursor(false);
 }
 
-int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock) {
+int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock,
+                       bool (*withdraw)(VideoEntry*)) {
     int row = view->lvdIndexFocused();
     const int count = EntryCount(list);
     if (row < 0 || count == 0) return 1;
     if (row >= count) row = count - 1;
     VideoEntry* entry = EntryAt(list, row);
-    if (EntryInUse(entry)) {
+    const auto waiting = [&] {
+        return withdraw != nullptr && entry->waiting.load(std::memory_order_acquire) != 0;
+    };
+    if (EntryInUse(entry) && !waiting()) {
         AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete a processing entry");
         return 1;
     }
     if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?") != IdOk) return 1;
+    // Out of the queue first, without the lock: its worker still redraws the row as it ends.
+    if (EntryAt(list, row) != entry) return 1;
+    if (waiting() && !withdraw(entry)) return 1;
 
     std::unique_lock<std::mutex> guard;
     if (lock != nullptr) guard = lock->acquire();

@@ -92,5 +92,9 @@ void RefreshEntryRows(EntryListView* view, int count);
 
 // The Delete Entry command: refuses an entry in use ("Cannot delete a processing entry"),
 // asks "Delete Entry ?", then removes it under lock, renumbers and focuses the row that took its
-// place (or the new last row). The entry's files are left alone. Returns 1.
-int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock);
+// place (or the new last row). The entry's files are left alone. An entry whose run waits in the
+// job queue ("Waiting") may be deleted too when withdraw is given: after the question, withdraw
+// takes it out of the queue and returns once its worker has ended (false when it had started
+// meanwhile, and the entry stays). Returns 1.
+int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock,
+                       bool (*withdraw)(VideoEntry*) = nullptr);

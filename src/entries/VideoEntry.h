@@ -46,7 +46,16 @@ struct VideoEntry {
     std::atomic<std::uint8_t> cancel{0};
     WorkerThread worker;
     std::atomic<std::int32_t> row{0};
-    // The encoder process running for this entry, 0 when none; lets shutdown end it.
+    // The encoder process running for this entry, 0 when none; lets shutdown and Stop end it.
     std::atomic<int> encoderPid{0};
+    // Set while the entry's run waits in the job queue for a slot; the Status then reads
+    // "Waiting". The status code keeps its value, so a waiting entry is never stored as such.
+    std::atomic<std::uint8_t> waiting{0};
+    // The run's place in the job queue, given on the UI thread before its worker starts.
+    std::uint64_t queueOrder = 0;
+    // The running conversion: microseconds of the input converted so far, and the input's
+    // duration (0 while unknown). Both 0 outside a conversion.
+    std::atomic<std::int64_t> convertDoneUs{0};
+    std::atomic<std::int64_t> convertTotalUs{0};
     mutable std::mutex textLock;
 };

@@ -10,6 +10,7 @@
 
 #include "entries/EntryList.h"
 #include "entries/ListLock.h"
+#include "jobs/JobQueue.h"
 #include "store/Settings.h"
 #include "support/Strings.h"
 
@@ -28,6 +29,8 @@ struct AppState {
     // Freed only once no worker runs (see Shutdown.h).
     OwnedEntryList entryList;
     ListLock listLock;
+    // The slots for transfers and conversions; the window sets its limits from the settings.
+    JobQueue queue;
     // Set as the main window's destruction begins; from then on no callback touches a window or
     // an entry.
     std::atomic<std::uint8_t> appClosing{0};

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "convert/Encoder.h"
 #include "entries/EntryList.h"
 #include "entries/EntryListView.h"
+#include "entries/EntryRules.h"
 #include "jobs/AppState.h"
 #include "jobs/EntryConversion.h"
 #include "jobs/JobCallbacks.h"
@@ -28,9 +30,10 @@ int Fetch(VideoEntry* entry, const char* url, const TempFile& destination) {
                          &entry->cancel);
 }
 
-// Page, stream, conversion; returns the run's final status.
+// Page, stream, conversion; returns the run's final status. The transfer slot is given back
+// before the conversion waits for its own.
 EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
-                            const TempFile& streamFile) {
+                            const TempFile& streamFile, JobSlotLease& transfer) {
     int result = Fetch(entry, entry->source, pageFile);
     if (result != HttpComplete) return TransferFailure(result);
 
@@ -45,6 +48,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
 
     result = Fetch(entry, streamAddress.get(), streamFile);
     if (result != HttpComplete) return TransferFailure(result);
+    transfer.release();
 
     return ConvertEntry(entry, streamFile.path(), folders.destFolder, title.get());
 }
@@ -72,14 +76,18 @@ int AddWatchEntry(const char* address) {
 int RunDownloadJob(VideoEntry* entry) {
     RunFolders folders{};
     TakeRunFolders(&folders);
-    {
+    entry->status.store(StatusGetVideoInfo);
+    JobSlotLease transfer(App().queue, JobSlot::Transfer, entry, &ShowEntryWaiting);
+    if (!transfer.held()) {
+        entry->status.store(StatusCancelled);
+    } else {
         TempFile pageFile(folders.tempFolder, "htm");
         TempFile streamFile(folders.tempFolder, "flv");
-        entry->status.store(StatusGetVideoInfo);
         // Without both temporary files nothing can be fetched.
-        const EntryStatus final = pageFile.made() && streamFile.made()
-                                      ? FetchAndConvert(entry, folders, pageFile, streamFile)
-                                      : StatusCancelledNotFound;
+        const EntryStatus final =
+            pageFile.made() && streamFile.made()
+                ? FetchAndConvert(entry, folders, pageFile, streamFile, transfer)
+                : StatusCancelledNotFound;
         entry->status.store(final);
     }
     UiBridgeCall(&RefreshEntryRow, entry);
@@ -88,16 +96,17 @@ int RunDownloadJob(VideoEntry* entry) {
 
 bool StopDownload(int row) {
     VideoEntry* entry = EntryAtRow(row);
-    if (entry == nullptr || entry->status.load() >= StatusOk) return false;
+    if (entry == nullptr || !StopAllowed(entry->status.load())) return false;
     entry->cancel.store(1);
+    // A waiting run leaves the queue; a running encoder is ended as at shutdown.
+    App().queue.wakeAll();
+    EndEncoder(&entry->encoderPid);
     return true;
 }
 
 bool ResumeDownload(int row) {
     VideoEntry* entry = EntryAtRow(row);
-    if (entry == nullptr || entry->status.load() < StatusCancelled ||
-        entry->sourceKind != SourceWatchPage)
-        return false;
+    if (entry == nullptr || !ResumeAllowed(entry->status.load(), entry->sourceKind)) return false;
     // The status becomes final a few steps before the worker ends; a new run waits for that.
     if (WorkerActive(entry->worker)) return false;
     entry->cancel.store(0);

@@ -1,5 +1,7 @@
 #include "jobs/EntryConversion.h"
 
+#include <unistd.h>
+
 #include "convert/Encoder.h"
 #include "convert/OutputName.h"
 #include "entries/EntryList.h"
@@ -7,12 +9,29 @@
 #include "jobs/JobCallbacks.h"
 #include "jobs/UiBridge.h"
 
+namespace {
+
+bool StopRequested(const VideoEntry* entry) {
+    return entry->cancel.load(std::memory_order_acquire) != 0;
+}
+
+EntryStatus Finish(VideoEntry* entry, EntryStatus final) {
+    entry->status.store(final);
+    UiBridgeCall(&RefreshEntryRow, entry);
+    return final;
+}
+
+} // namespace
+
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folder,
                          const char* stem) {
+    AppState& app = App();
+    JobSlotLease slot(app.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
+    if (!slot.held()) return app.closing() ? StatusConverting : Finish(entry, StatusCancelled);
+
     entry->status.store(StatusConverting);
     UiBridgeCall(&RefreshEntryRow, entry);
 
-    AppState& app = App();
     char output[OutputPathBufferSize];
     int chosen = OutputNameNotFound;
     {
@@ -21,12 +40,17 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
         SetEntryOutputPath(entry, output);
     }
     if (app.closing()) return StatusConverting;
+    if (StopRequested(entry)) return Finish(entry, StatusCancelled);
 
     const int code = chosen == OutputNameChosen ? RunEncoder(app.encoderPath, input, output,
                                                              entry->preset, &entry->encoderPid)
                                                 : EncoderNoOutput;
-    const EntryStatus final = code == EncoderSuccess ? StatusOk : StatusConversionError;
-    entry->status.store(final);
-    UiBridgeCall(&RefreshEntryRow, entry);
-    return final;
+    slot.release();
+    if (StopRequested(entry)) {
+        // Stopped while the encoder ran: whatever it wrote goes, even a finished file, so that a
+        // Stop always ends in Cancelled.
+        if (code == EncoderSuccess) ::unlink(output);
+        return Finish(entry, StatusCancelled);
+    }
+    return Finish(entry, code == EncoderSuccess ? StatusOk : StatusConversionError);
 }

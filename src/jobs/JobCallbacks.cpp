@@ -63,6 +63,10 @@ int DownloadProgress(ProgressInfo* info) {
     return 0;
 }
 
+void ShowEntryWaiting(VideoEntry* entry) {
+    UiBridgeCall(&RefreshEntryRow, entry);
+}
+
 void ShowBusyAnimation(bool on) {
     AppState& app = App();
     if (app.window.showBusyAnimation) app.window.showBusyAnimation(on);
@@ -71,7 +75,16 @@ void ShowBusyAnimation(bool on) {
 int StartEntryWorker(VideoEntry* entry) {
     const WorkerBody body =
         entry->sourceKind == SourceLocalFile ? &ConvertThreadEntry : &DownloadThreadEntry;
-    return StartWorker(&entry->worker, ThreadPriorityNormal, 1, body, entry, &OnJobDone);
+    // The record serves one thread at a time (StartWorker refuses); its run keeps its place.
+    if (WorkerActive(entry->worker)) return 0;
+    JobQueue& queue = App().queue;
+    const JobSlot first =
+        entry->sourceKind == SourceLocalFile ? JobSlot::Conversion : JobSlot::Transfer;
+    entry->queueOrder = queue.enter(first);
+    const int started =
+        StartWorker(&entry->worker, ThreadPriorityNormal, 1, body, entry, &OnJobDone);
+    if (started == 0) queue.leave(first, entry->queueOrder);
+    return started;
 }
 
 int AddAndStartEntry(const char* source, SourceKind kind) {
@@ -84,4 +97,10 @@ int AddAndStartEntry(const char* source, SourceKind kind) {
     ShowBusyAnimation(true);
     StartEntryWorker(added);
     return 1;
+}
+
+bool WithdrawWaitingEntry(VideoEntry* entry) {
+    if (!App().queue.withdraw(entry)) return false;
+    UiBridgeServeUntil([entry] { return !WorkerActive(entry->worker); });
+    return true;
 }

@@ -20,11 +20,18 @@ void RefreshEntryRow(VideoEntry* entry);
 // transfer and redraws the row. Leaves the entry alone once the program is closing.
 int DownloadProgress(ProgressInfo* info);
 
+// Worker: redraws the row of an entry that has begun to wait in the job queue.
+void ShowEntryWaiting(VideoEntry* entry);
+
 // The busy animation through the window's hook (nothing without one).
 void ShowBusyAnimation(bool on);
 // Starts the entry's worker as every command does: normal priority, closing itself, OnJobDone
-// at its end. 1 when the thread runs.
+// at its end, its run placed last in the job queue. 1 when the thread runs.
 int StartEntryWorker(VideoEntry* entry);
 // Adds an entry for source, with the current preset, as the list's last row and starts its
 // worker, as both add commands do. 0 when the list has no room for it.
 int AddAndStartEntry(const char* source, SourceKind kind);
+// UI thread, before a waiting entry is deleted: takes its run out of the queue and waits
+// (serving the bridge) until its worker has ended it Cancelled. False when the entry was not
+// waiting.
+bool WithdrawWaitingEntry(VideoEntry* entry);

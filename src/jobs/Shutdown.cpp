@@ -28,6 +28,7 @@ void StopRunningWork(const EntryList* list) {
         entry->cancel.store(1);
         EndEncoder(&entry->encoderPid);
     }
+    App().queue.wakeAll();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "store/Settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 
 #include "store/AtomicFile.h"
 #include "support/FixedTexts.h"
@@ -57,6 +59,14 @@ template <typename Field> bool ReadField(RecordStream* stream, Field* field) {
     return true;
 }
 
+// A limit is taken only when it lies in the accepted range; otherwise the default stays.
+bool ReadLimit(RecordStream* stream, std::int16_t* limit) {
+    std::int16_t stored = 0;
+    if (!ReadField(stream, &stored)) return false;
+    if (stored >= MinJobLimit && stored <= MaxJobLimit) *limit = stored;
+    return true;
+}
+
 void WriteFolder(RecordStream* stream, const char* folder) {
     char text[SettingsFolderSize];
     StrCopyN(text, folder, sizeof text);
@@ -64,6 +74,11 @@ void WriteFolder(RecordStream* stream, const char* folder) {
 }
 
 } // namespace
+
+int DefaultConversionLimit() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), MinJobLimit,
+                      MaxJobLimit);
+}
 
 void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
     std::memset(settings, 0, sizeof *settings);
@@ -78,6 +93,8 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
     settings->lastUpdateCheckDay = 0;
     settings->showTips = 1;
     settings->checkForUpdates = 1;
+    settings->maxConversions = static_cast<std::int16_t>(DefaultConversionLimit());
+    settings->maxTransfers = DefaultTransferLimit;
 }
 
 int LoadSettings(AppSettings* settings, const char* path) {
@@ -95,6 +112,7 @@ int LoadSettings(AppSettings* settings, const char* path) {
         ReadField(in, &settings->showMainSettings) &&
         ReadField(in, &settings->lastUpdateCheckDay) && ReadField(in, &settings->showTips) &&
         ReadField(in, &settings->checkForUpdates);
+        ReadLimit(in, &settings->maxConversions) && ReadLimit(in, &settings->maxTransfers);
     return 1;
 }
 
@@ -113,6 +131,8 @@ int SaveSettings(const AppSettings* settings, const char* path) {
         RecordStream_WriteU32(out, static_cast<std::uint32_t>(settings->lastUpdateCheckDay));
         RecordStream_Write(out, &settings->showTips, 1);
         RecordStream_Write(out, &settings->checkForUpdates, 1);
+        RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->maxConversions));
+        RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->maxTransfers));
     });
 }
 

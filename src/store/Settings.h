@@ -23,9 +23,20 @@ struct AppSettings {
     std::uint8_t showTips;
     // Appended after the original fields: files written before it load with the default (on).
     std::uint8_t checkForUpdates;
+    // At most this many conversions and transfers run at once; the others wait in the queue.
+    std::int16_t maxConversions;
+    std::int16_t maxTransfers;
 };
 
-// Preset 1, all panels and tips shown, never checked for updates, the update check on. With a data folder the
+// The limits that the settings accept; a stored value outside them loads as the default.
+inline constexpr int MinJobLimit = 1;
+inline constexpr int MaxJobLimit = 99;
+inline constexpr int DefaultTransferLimit = 4;
+// The number of processor cores, within MinJobLimit .. MaxJobLimit.
+int DefaultConversionLimit();
+
+// Preset 1, all panels and tips shown, never checked for updates, the update check on, one
+// conversion per core and DefaultTransferLimit transfers at once. With a data folder the
 // destination and temporary folders default to its "Download" and "Temp" subfolders; without
 // one (nullptr or empty) all three folders are empty.
 void SetDefaultSettings(AppSettings* settings, const char* dataFolder = nullptr);

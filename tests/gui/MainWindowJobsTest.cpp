@@ -212,7 +212,9 @@ void MainWindowJobsTest::entryConvertingAtShutdownLosesItsOutput() {
         return !output.empty() && std::filesystem::exists(output);
     }));
     QCOMPARE(CellText(*window, 0, 2), QStringLiteral("Converting"));
-    QVERIFY(!window->Stop1->isEnabled());
+    // A converting local file can be stopped; Delete waits for its end.
+    QVERIFY(window->Stop1->isEnabled());
+    QVERIFY(!window->DeleteEntry1->isEnabled());
 
     shell_->answer = IdOk;
     QVERIFY(CloseMainWindow(*window));

@@ -70,22 +70,30 @@ void MainWindowRulesTest::commandStatesForEveryStatusAndKind_data() {
     const int W = SourceWatchPage;
     const int L = SourceLocalFile;
     QTest::newRow("no entry") << false << 0 << W << false << false << false << false;
+    // Every unfinished entry can be stopped, also a local file that waits or converts.
     for (int status = StatusStarting; status <= StatusConverting; ++status) {
         QTest::addRow("working %d, watch page", status)
             << true << status << W << false << false << true << false;
         QTest::addRow("working %d, local file", status)
-            << true << status << L << false << false << false << false;
+            << true << status << L << false << false << true << false;
     }
     QTest::newRow("OK, watch page") << true << int(StatusOk) << W << true << true << false << false;
     QTest::newRow("OK, local file") << true << int(StatusOk) << L << true << true << false << false;
     for (int status = StatusCancelled; status <= StatusConversionError; ++status) {
         QTest::addRow("ended %d, watch page", status)
             << true << status << W << false << true << false << true;
-        QTest::addRow("ended %d, local file", status)
-            << true << status << L << false << true << false << false;
     }
+    // A stopped local file converts again; a failed one would fail again.
+    QTest::newRow("cancelled, local file")
+        << true << int(StatusCancelled) << L << false << true << false << true;
+    QTest::newRow("cancelled (not found), local file")
+        << true << int(StatusCancelledNotFound) << L << false << true << false << false;
+    QTest::newRow("conversion error, local file")
+        << true << int(StatusConversionError) << L << false << true << false << false;
     QTest::newRow("negative counts as working")
         << true << -3 << W << false << false << true << false;
+    QTest::newRow("negative counts as working, local file")
+        << true << -3 << L << false << false << true << false;
     QTest::newRow("above 8 counts as ended") << true << 9 << W << false << true << false << true;
     QTest::newRow("far above 8, local file")
         << true << 30000 << L << false << true << false << false;

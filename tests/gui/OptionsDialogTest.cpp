@@ -2,8 +2,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <cstring>
@@ -34,7 +36,8 @@ bool SameSettings(const AppSettings& a, const AppSettings& b) {
            a.showToolbar == b.showToolbar && a.showUrlEntry == b.showUrlEntry &&
            a.showMainSettings == b.showMainSettings &&
            a.lastUpdateCheckDay == b.lastUpdateCheckDay && a.showTips == b.showTips &&
-           a.checkForUpdates == b.checkForUpdates;
+           a.checkForUpdates == b.checkForUpdates && a.maxConversions == b.maxConversions &&
+           a.maxTransfers == b.maxTransfers;
 }
 
 // Clicks the folder button and, in the picker it opens, moves to folder and accepts (or
@@ -95,8 +98,10 @@ private slots:
             std::uint8_t expected;
         };
         const Row rows[] = {
-            {"on, kept", 1, false, true, 1},      {"on, turned off", 1, true, true, 0},
-            {"off, turned on", 0, true, true, 1}, {"off, kept", 0, false, true, 0},
+            {"on, kept", 1, false, true, 1},
+            {"on, turned off", 1, true, true, 0},
+            {"off, turned on", 0, true, true, 1},
+            {"off, kept", 0, false, true, 0},
             {"on, turned off, cancelled", 1, true, false, 1},
         };
         for (const Row& row : rows) {
@@ -156,6 +161,37 @@ private slots:
         QCOMPARE(std::string(settings.localFolder), std::string("/local/"));
     }
 
+    void showsAndStoresBothLimitsWithinTheirRange() {
+        AppSettings settings = SettingsWith("/d", "/t", 1);
+        settings.maxConversions = 3;
+        settings.maxTransfers = 5;
+        int shownConversions = 0, shownTransfers = 0, typedTooMany = 0, typedTooFew = 0;
+        QString conversionsLabel, transfersLabel;
+        WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+            shownConversions = dialog->SEConversions->value();
+            shownTransfers = dialog->SETransfers->value();
+            conversionsLabel = dialog->Label4->text();
+            transfersLabel = dialog->Label5->text();
+            // The boxes keep every value inside the range that the settings file accepts.
+            dialog->SEConversions->setValue(500);
+            typedTooMany = dialog->SEConversions->value();
+            dialog->SETransfers->setValue(0);
+            typedTooFew = dialog->SETransfers->value();
+            dialog->SEConversions->setValue(2);
+            dialog->SETransfers->setValue(11);
+            QTest::mouseClick(dialog->BOk, Qt::LeftButton);
+        });
+        QVERIFY(EditSettings(static_cast<QWidget*>(nullptr), &settings));
+        QCOMPARE(shownConversions, 3);
+        QCOMPARE(shownTransfers, 5);
+        QCOMPARE(conversionsLabel, QStringLiteral("Conversions at once:"));
+        QCOMPARE(transfersLabel, QStringLiteral("Transfers at once:"));
+        QCOMPARE(typedTooMany, MaxJobLimit);
+        QCOMPARE(typedTooFew, MinJobLimit);
+        QCOMPARE(int(settings.maxConversions), 2);
+        QCOMPARE(int(settings.maxTransfers), 11);
+    }
+
     void pickingFoldersThenCancelChangesNothing() {
         Sandbox box;
         const std::string dest = box.path("dest");
@@ -169,6 +205,8 @@ private slots:
             shownDest = dialog->EdDir->text();
             shownTemp = dialog->EdTempDir->text();
             dialog->CBVideoFor->setCurrentIndex(3);
+            dialog->SEConversions->setValue(7);
+            dialog->SETransfers->setValue(9);
             QTest::mouseClick(dialog->BCancel, Qt::LeftButton);
         });
         QVERIFY(!EditSettings(static_cast<QWidget*>(nullptr), &settings));
@@ -203,7 +241,7 @@ private slots:
         QVERIFY(EditSettings(&dialog, &settings));
         QCOMPARE(std::strlen(settings.destFolder), std::size_t{261});
         QCOMPARE(dialog.property("helpContext").toInt(), 10);
-        QCOMPARE(dialog.size(), QSize(355, 243));
+        QCOMPARE(dialog.size(), QSize(355, 305));
     }
 };
 

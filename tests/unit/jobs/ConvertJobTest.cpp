@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "JobsFixture.h"
+#include "common/IdleFifoWriter.h"
 #include "jobs/ConvertJob.h"
+#include "jobs/DownloadJob.h"
+#include "jobs/JobCallbacks.h"
 
 namespace {
 
@@ -79,7 +86,146 @@ protected:
     }
 };
 
+// Counts, every few milliseconds on a thread of its own, the encoder processes that are children
+// of this process, and keeps the highest count seen.
+class EncoderCounter {
+public:
+    EncoderCounter()
+        : thread_([this] {
+              while (!stop_.load()) {
+                  most_.store(std::max(most_.load(), Count()));
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          }) {}
+    ~EncoderCounter() {
+        stop_.store(true);
+        thread_.join();
+    }
+    int most() const { return most_.load(); }
+
+private:
+    static int Count() {
+        const std::string parent = std::to_string(::getpid());
+        int count = 0;
+        DIR* proc = ::opendir("/proc");
+        if (proc == nullptr) return 0;
+        while (const dirent* item = ::readdir(proc)) {
+            if (item->d_name[0] < '0' || item->d_name[0] > '9') continue;
+            std::ifstream stat(std::string("/proc/") + item->d_name + "/stat");
+            std::string pid, name, state, ppid;
+            // "pid (comm) state ppid ...": our encoder's name holds no blank.
+            if (stat >> pid >> name >> state >> ppid && name == "(ffmpeg)" && ppid == parent)
+                ++count;
+        }
+        ::closedir(proc);
+        return count;
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<int> most_{0};
+    std::thread thread_;
+};
+
+TEST_F(ConvertJobTest, AHundredFilesAddedAtOnceNeverRunMoreThanTheLimit) {
+    constexpr int files = 100;
+    constexpr int limit = 2;
+    state.queue.setLimits(limit, DefaultTransferLimit);
+    const std::string clip = MakeMedia("clip.wav", false);
+    std::vector<std::string> sources;
+    for (int i = 0; i < files; ++i) {
+        sources.push_back(sandbox.path("clip" + std::to_string(i) + ".wav"));
+        std::filesystem::copy_file(clip, sources.back());
+    }
+    EncoderCounter counter;
+    for (const std::string& source : sources) ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+    ASSERT_TRUE(WaitUntilAllIdle(std::chrono::seconds(120)));
+
+    EXPECT_LE(counter.most(), limit);
+    EXPECT_GE(counter.most(), 1);
+    EXPECT_EQ(state.queue.peakRunning(JobSlot::Conversion), limit);
+    int waited = 0;
+    for (int i = 0; i < files; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entry(i)->status.load(), StatusOk);
+        EXPECT_EQ(view.shown[i].back(), "OK");
+        EXPECT_TRUE(std::filesystem::exists(OutputPath(entry(i))));
+        const auto& shown = view.shown[i];
+        waited += std::find(shown.begin(), shown.end(), "Waiting") != shown.end() ? 1 : 0;
+    }
+    EXPECT_GE(waited, files - limit);
+    EXPECT_EQ(CountActiveEntries(state.entryList.get()), 0);
+    EXPECT_FALSE(busy.back());
+}
+
+TEST_F(ConvertJobTest, StopEndsARunningEncoderAndResumeConvertsAgain) {
+    const std::string source = sandbox.path("stream.wav");
+    ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    {
+        IdleFifoWriter writer(source);
+        ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+        // The encoder runs and waits for data that never comes.
+        ASSERT_TRUE(
+            WaitServing([&] { return writer.readerArrived() && entry(0)->encoderPid.load() > 0; }));
+        EXPECT_EQ(view.shown[0].back(), "Converting");
+        EXPECT_TRUE(StopDownload(0));
+        ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
+    }
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
+    EXPECT_EQ(view.shown[0].back(), "Cancelled");
+    EXPECT_EQ(entry(0)->encoderPid.load(), 0);
+    EXPECT_TRUE(FilesIn(destFolder()).empty());
+
+    // The same path now holds a real file: Resume converts it.
+    std::filesystem::remove(source);
+    std::filesystem::copy_file(MakeMedia("real.wav", false), source);
+    EXPECT_TRUE(ResumeDownload(0));
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
+    EXPECT_TRUE(IsMediaFile(OutputPath(entry(0))));
+}
+
+TEST_F(ConvertJobTest, AWaitingEntryCanBeStoppedResumedAndDeleted) {
+    state.queue.setLimits(1, DefaultTransferLimit);
+    const std::string blocker = sandbox.path("blocker.wav");
+    ASSERT_EQ(::mkfifo(blocker.c_str(), 0600), 0);
+    IdleFifoWriter writer(blocker);
+    const std::string song = MakeMedia("song.wav", false);
+    ASSERT_EQ(AddLocalEntry(blocker.c_str()), 1);
+    ASSERT_EQ(AddLocalEntry(song.c_str()), 1);
+    ASSERT_TRUE(WaitServing([&] { return entry(1)->waiting.load() != 0; }));
+    ASSERT_TRUE(WaitServing([&] { return view.shown[1].back() == "Waiting"; }));
+    // Never stored as such: the code stays that of a starting entry.
+    EXPECT_EQ(entry(1)->status.load(), StatusStarting);
+
+    EXPECT_TRUE(StopDownload(1));
+    ASSERT_TRUE(WaitUntilIdle(1, std::chrono::seconds(10)));
+    EXPECT_EQ(entry(1)->status.load(), StatusCancelled);
+    EXPECT_EQ(view.shown[1].back(), "Cancelled");
+    const auto& shown = view.shown[1];
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "Converting"), shown.end());
+
+    // Resume puts it back at the end of the queue.
+    EXPECT_TRUE(ResumeDownload(1));
+    ASSERT_TRUE(WaitServing([&] { return entry(1)->waiting.load() != 0; }));
+
+    view.lvdGoto(1);
+    EXPECT_EQ(
+        DeleteFocusedEntry(state.entryList.get(), &view, &state.listLock, &WithdrawWaitingEntry),
+        1);
+    EXPECT_EQ(entryCount(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Delete Entry ?");
+    // The converting entry cannot be deleted.
+    view.lvdGoto(0);
+    DeleteFocusedEntry(state.entryList.get(), &view, &state.listLock, &WithdrawWaitingEntry);
+    EXPECT_EQ(entryCount(), 1);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "Cannot delete a processing entry");
+    EXPECT_TRUE(FilesIn(destFolder()).empty());
+}
+
 TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
+    state.queue.setLimits(3, DefaultTransferLimit);
     const std::vector<std::string> sources = {
         MakeMedia("first clip.avi", true), MakeMedia("second.wav", false),
         MakeMedia("third.flv", true), sandbox.path("missing.avi")};
@@ -97,7 +243,7 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
     EXPECT_EQ(busy, (std::vector<bool>{true, true, true, true}));
     ASSERT_TRUE(WaitUntilAllIdle());
 
-    EXPECT_GE(mostConvertingAtOnce, 3);
+    EXPECT_EQ(mostConvertingAtOnce, 3);
     const char* titles[] = {"first clip", "second", "third", "missing"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(titles[i]);

@@ -217,7 +217,7 @@ TEST_F(DownloadJobTest, StopAgainstAStalledServerEndsCancelled) {
     EXPECT_TRUE(FilesIn(destFolder()).empty());
 }
 
-TEST_F(DownloadJobTest, StopWhileConvertingHasNoEffect) {
+TEST_F(DownloadJobTest, StopWhileConvertingEndsCancelledWithoutOutput) {
     bool stopped = false;
     view.onUpdate = [&](int row, VideoEntry* e) {
         if (!stopped && e->status.load() == StatusConverting) stopped = StopDownload(row);
@@ -225,8 +225,16 @@ TEST_F(DownloadJobTest, StopWhileConvertingHasNoEffect) {
     ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_TRUE(stopped);
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
+    EXPECT_EQ(view.shown[0].back(), "Cancelled");
+    EXPECT_TRUE(FilesIn(destFolder()).empty());
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+
+    // Resume fetches and converts again.
+    view.onUpdate = nullptr;
+    EXPECT_TRUE(ResumeDownload(0));
+    ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
-    EXPECT_EQ(entry(0)->cancel.load(), 1); // kept until the next run clears it
     EXPECT_TRUE(IsMediaFile(OutputPath(entry(0))));
 }
 
@@ -343,23 +351,41 @@ TEST_F(DownloadJobTest, SameAddressTwiceGivesTwoOutputs) {
     EXPECT_EQ(names, (std::vector<std::string>{title + "(1).mp3", title + ".mp3"}));
 }
 
-TEST_F(DownloadJobTest, TenEntriesRunTenWorkersAtOnce) {
+TEST_F(DownloadJobTest, TenEntriesRunFourTransfersAtOnceAndTheOthersWait) {
     constexpr int count = 10;
+    constexpr int transfers = 4;
+    state.queue.setLimits(1, transfers);
     for (int i = 0; i < count; ++i)
         ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-" + std::to_string(i)).c_str()), 1);
-    // Each worker sits in its own stalled stream transfer, so all ten run at the same time.
+    // The first four sit in their stalled stream transfers; the other six wait, in order.
     ASSERT_TRUE(WaitServing([&] {
-        for (int i = 0; i < count; ++i)
-            if (entry(i)->status.load() != StatusDownloading ||
-                entry(i)->progressKind.load() != ProgressCounts)
-                return false;
+        for (int i = 0; i < count; ++i) {
+            const bool transferring = entry(i)->status.load() == StatusDownloading &&
+                                      entry(i)->progressKind.load() == ProgressCounts;
+            if (i < transfers ? !transferring : entry(i)->waiting.load() == 0) return false;
+        }
         return true;
     }));
+    EXPECT_EQ(state.queue.running(JobSlot::Transfer), transfers);
+    for (int i = transfers; i < count; ++i) {
+        SCOPED_TRACE(i);
+        char text[64];
+        StatusText(text, sizeof text, entry(i), false);
+        EXPECT_STREQ(text, "Waiting");
+    }
     int active = 0;
     for (int i = 0; i < count; ++i) active += WorkerActive(entry(i)->worker) ? 1 : 0;
     EXPECT_EQ(active, count);
     EXPECT_EQ(CountActiveEntries(state.entryList.get()), count);
-    for (int i = 0; i < count; ++i) EXPECT_TRUE(StopDownload(i));
+    // Stopping a transfer lets the next waiting entry in.
+    EXPECT_TRUE(StopDownload(0));
+    ASSERT_TRUE(WaitServing([&] {
+        return entry(transfers)->status.load() == StatusDownloading &&
+               entry(transfers)->progressKind.load() == ProgressCounts;
+    }));
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
+    for (int i = transfers + 1; i < count; ++i) EXPECT_NE(entry(i)->waiting.load(), 0) << i;
+    for (int i = 1; i < count; ++i) EXPECT_TRUE(StopDownload(i));
     ASSERT_TRUE(WaitUntilAllIdle(std::chrono::seconds(15)));
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(entry(i)->status.load(), StatusCancelled) << "row " << i;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileBytes.h"
@@ -29,6 +31,8 @@ AppSettings StoredSettings() {
     settings.lastUpdateCheckDay = 0x01020304;
     settings.showTips = 0;
     settings.checkForUpdates = 0;
+    settings.maxConversions = 3;
+    settings.maxTransfers = 17;
     return settings;
 }
 
@@ -43,6 +47,8 @@ void ExpectSameSettings(const AppSettings& expected, const AppSettings& actual) 
     EXPECT_EQ(expected.lastUpdateCheckDay, actual.lastUpdateCheckDay);
     EXPECT_EQ(expected.showTips, actual.showTips);
     EXPECT_EQ(expected.checkForUpdates, actual.checkForUpdates);
+    EXPECT_EQ(expected.maxConversions, actual.maxConversions);
+    EXPECT_EQ(expected.maxTransfers, actual.maxTransfers);
 }
 
 TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
@@ -59,6 +65,9 @@ TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
     EXPECT_EQ(0, settings.lastUpdateCheckDay);
     EXPECT_EQ(1, settings.showTips);
     EXPECT_EQ(1, settings.checkForUpdates);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    EXPECT_EQ(std::clamp(cores, 1, 99), settings.maxConversions);
+    EXPECT_EQ(4, settings.maxTransfers);
 }
 
 TEST(SettingsDefaults, DataFolderGivesItsDownloadAndTempSubfolders) {
@@ -90,9 +99,11 @@ TEST(SettingsFile, SavesTheExactLayout) {
         0x04, 0x03, 0x02, 0x01,                     // lastUpdateCheckDay
         0x00,                                       // showTips
         0x00,                                       // checkForUpdates
+        0x03, 0x00,                                 // maxConversions
+        0x11, 0x00,                                 // maxTransfers
     };
     expected.append(reinterpret_cast<const char*>(tail), sizeof tail);
-    EXPECT_EQ(131u + 1 + 5 + 6, expected.size());
+    EXPECT_EQ(131u + 1 + 4 + 5 + 6, expected.size());
     EXPECT_EQ(expected, Sandbox::read(path));
 }
 
@@ -141,7 +152,8 @@ struct DamageRow {
     const char* name;
     std::string bytes;
     int result;
-    int fieldsLoaded; // destFolder, tempFolder, localFolder, preset, three flags, day, tips, updates
+    // destFolder, tempFolder, localFolder, preset, three flags, day, tips, updates, two limits
+    int fieldsLoaded;
     int emptiedFolder = -1;
 };
 
@@ -155,9 +167,14 @@ std::string Values() {
     return U16Bytes(0xFFFE) + std::string("\x00\x01\x00", 3) + U32Bytes(0x01020304) +
            std::string(2, '\0');
 }
+std::string Limits(std::uint16_t conversions, std::uint16_t transfers) {
+    return U16Bytes(conversions) + U16Bytes(transfers);
+}
 
 TEST(SettingsFile, DamagedFiles) {
-    const std::string whole = Header() + Folders() + Values();
+    // A file written before the two limits existed ends after showTips.
+    const std::string older = Header() + Folders() + Values();
+    const std::string whole = older + Limits(3, 17);
     const std::vector<DamageRow> rows = {
         {"no file content", "", 0, 0},
         {"shorter than the signature", "VidferrySett", 0, 0},
@@ -169,16 +186,19 @@ TEST(SettingsFile, DamagedFiles) {
         {"negative count", Header() + String16Bytes("/dest") + U16Bytes(0x8000) + "/tmp/x", 1, 1},
         {"count beyond the file", Header() + U16Bytes(0x7FFF) + "/dest", 1, 0},
         {"ends inside preset", Header() + Folders() + "\xFE", 1, 3},
-        {"ends after the panel flags", whole.substr(0, whole.size() - 6), 1, 7},
-        {"ends inside the day", whole.substr(0, whole.size() - 4), 1, 7},
-        {"ends before showTips", whole.substr(0, whole.size() - 2), 1, 8},
-        {"written before the update switch", whole.substr(0, whole.size() - 1), 1, 9},
+        {"ends after the panel flags", older.substr(0, older.size() - 6), 1, 7},
+        {"ends inside the day", older.substr(0, older.size() - 4), 1, 7},
+        {"ends before showTips", older.substr(0, older.size() - 2), 1, 8},
+        {"written before the update switch", older.substr(0, older.size() - 1), 1, 9},
+        {"written before the limits", older, 1, 10},
+        {"ends inside the conversions limit", older + "\x03", 1, 10},
+        {"ends before the transfers limit", older + U16Bytes(3), 1, 11},
         {"over-long folder is skipped",
          Header() + String16Bytes(std::string(300, 'x')) + String16Bytes("/tmp/x") +
-             String16Bytes("/local/") + Values(),
-         1, 10, 0},
-        {"bytes after the last field", whole + "trailing garbage", 1, 10},
-        {"whole file", whole, 1, 10},
+             String16Bytes("/local/") + Values() + Limits(3, 17),
+         1, 12, 0},
+        {"bytes after the last field", whole + "trailing garbage", 1, 12},
+        {"whole file", whole, 1, 12},
     };
     for (const DamageRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -201,7 +221,29 @@ TEST(SettingsFile, DamagedFiles) {
         if (n > 7) expected.lastUpdateCheckDay = 0x01020304;
         if (n > 8) expected.showTips = 0;
         if (n > 9) expected.checkForUpdates = 0;
+        if (n > 10) expected.maxConversions = 3;
+        if (n > 11) expected.maxTransfers = 17;
         ExpectSameSettings(expected, loaded);
+    }
+}
+
+TEST(SettingsFile, LimitsOutsideTheAcceptedRangeKeepTheDefaults) {
+    struct Row {
+        std::uint16_t stored;
+        bool taken;
+    };
+    for (const Row row : {Row{0, false}, Row{1, true}, Row{99, true}, Row{100, false},
+                          Row{0xFFFF, false}, Row{0x8000, false}}) {
+        SCOPED_TRACE(row.stored);
+        Sandbox sandbox;
+        const std::string path = sandbox.write(
+            SettingsFileName, Header() + Folders() + Values() + Limits(row.stored, row.stored));
+        AppSettings loaded;
+        SetDefaultSettings(&loaded);
+        AppSettings defaults = loaded;
+        ASSERT_EQ(1, LoadSettings(&loaded, path.c_str()));
+        EXPECT_EQ(row.taken ? row.stored : defaults.maxConversions, loaded.maxConversions);
+        EXPECT_EQ(row.taken ? row.stored : defaults.maxTransfers, loaded.maxTransfers);
     }
 }
 
