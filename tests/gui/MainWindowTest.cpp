@@ -347,9 +347,10 @@ void MainWindowTest::enablingFollowsTheFocusedEntry_data() {
     for (int status = -1; status <= 9; ++status) {
         for (int kind : {int(SourceWatchPage), int(SourceLocalFile)}) {
             const bool watch = kind == SourceWatchPage;
+            // Every unfinished entry can be stopped; a stopped local file can be converted again.
             QTest::addRow("status %d, %s", status, watch ? "watch page" : "local file")
-                << status << kind << (status == 5) << (status >= 5) << (status < 5 && watch)
-                << (status >= 6 && watch);
+                << status << kind << (status == 5) << (status >= 5) << (status < 5)
+                << (watch ? status >= 6 : status == 6);
         }
     }
 }
@@ -364,7 +365,7 @@ void MainWindowTest::enablingFollowsTheFocusedEntry() {
     ProgramFolders folders;
     folders.writeSettings();
     // The row under test sits between two entries of the opposite states.
-    folders.writeEntries({{"http://www.youtube.com/watch?v=a", SourceLocalFile, StatusConverting},
+    folders.writeEntries({{"http://www.youtube.com/watch?v=a", SourceWatchPage, StatusCancelled},
                           {"http://www.youtube.com/watch?v=b", static_cast<std::int16_t>(kind),
                            static_cast<std::int16_t>(status), "b", "/tmp/b.avi"},
                           {"http://www.youtube.com/watch?v=c", SourceWatchPage, StatusOk}});
