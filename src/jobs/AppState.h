@@ -11,6 +11,7 @@
 #include "entries/EntryList.h"
 #include "entries/ListLock.h"
 #include "jobs/JobQueue.h"
+#include "site/Http.h"
 #include "store/Settings.h"
 #include "support/Strings.h"
 
@@ -40,6 +41,8 @@ struct AppState {
     // The list view that shows the entries; its focused row is the one Stop and Resume act on.
     EntryListView* view = nullptr;
     WindowHooks window;
+    // How long a transfer may receive nothing before it fails.
+    long transferStallMs = HttpStallLimitMs;
 
     bool closing() const { return appClosing.load(std::memory_order_acquire) != 0; }
 };

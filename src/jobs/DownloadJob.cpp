@@ -8,6 +8,7 @@
 #include "entries/EntryRules.h"
 #include "jobs/AppState.h"
 #include "jobs/EntryConversion.h"
+#include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/RunFolders.h"
 #include "jobs/TempFile.h"
@@ -21,33 +22,57 @@
 
 namespace {
 
-EntryStatus TransferFailure(int result) {
-    return result == HttpCancelled ? StatusCancelled : StatusCancelledNotFound;
+// A failed transfer ends the run; its reason goes with the entry.
+EntryStatus TransferFailure(VideoEntry* entry, int result, const HttpFailure& failure) {
+    if (result == HttpCancelled) return StatusCancelled;
+    SetEntryReason(entry, failure.text[0] != '\0' ? failure.text : "the transfer failed");
+    return StatusCancelledNotFound;
 }
 
-int Fetch(VideoEntry* entry, const char* url, const TempFile& destination) {
+int Fetch(VideoEntry* entry, const char* url, const TempFile& destination,
+          const HttpFileRules& rules, HttpFailure* failure) {
     return HttpGetToFile(url, destination.path(), AgentText, &DownloadProgress, entry,
-                         &entry->cancel);
+                         &entry->cancel, rules, failure);
+}
+
+// The watch page is read as far as the parser needs; its error answer is read like any page,
+// whose reading then fails.
+HttpFileRules PageRules() {
+    HttpFileRules rules;
+    rules.cutAtBytes = HttpPageLimitBytes;
+    rules.stallLimitMs = App().transferStallMs;
+    return rules;
+}
+
+// The stream must be the video itself: an error answer is no stream.
+HttpFileRules StreamRules() {
+    HttpFileRules rules;
+    rules.refuseErrorStatus = true;
+    rules.stallLimitMs = App().transferStallMs;
+    return rules;
 }
 
 // Page, stream, conversion; returns the run's final status. The transfer slot is given back
 // before the conversion waits for its own.
 EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
                             const TempFile& streamFile, JobSlotLease& transfer) {
-    int result = Fetch(entry, entry->source, pageFile);
-    if (result != HttpComplete) return TransferFailure(result);
+    HttpFailure failure;
+    int result = Fetch(entry, entry->source, pageFile, PageRules(), &failure);
+    if (result != HttpComplete) return TransferFailure(entry, result, failure);
 
     // Working memory of the run: released when it returns.
     OwnedString title(static_cast<char*>(CheckedAlloc(TitleBufferSize)));
     OwnedString streamAddress(static_cast<char*>(CheckedAlloc(StreamAddressBufferSize)));
     title.get()[0] = streamAddress.get()[0] = '\0';
-    if (!ParseWatchPage(pageFile.path(), title.get(), streamAddress.get()))
+    if (!ParseWatchPage(pageFile.path(), title.get(), streamAddress.get())) {
+        SetEntryReason(entry, PageHoldsNoVideoReason);
         return StatusCancelledNotFound;
+    }
     SetEntryTitle(entry, title.get());
     entry->status.store(StatusDownloading);
 
-    result = Fetch(entry, streamAddress.get(), streamFile);
-    if (result != HttpComplete) return TransferFailure(result);
+    result = Fetch(entry, streamAddress.get(), streamFile, StreamRules(), &failure);
+    if (result != HttpComplete) return TransferFailure(entry, result, failure);
     transfer.release();
 
     return ConvertEntry(entry, streamFile.path(), folders.destFolder, title.get());
@@ -84,10 +109,11 @@ int RunDownloadJob(VideoEntry* entry) {
         TempFile pageFile(folders.tempFolder, "htm");
         TempFile streamFile(folders.tempFolder, "flv");
         // Without both temporary files nothing can be fetched.
-        const EntryStatus final =
-            pageFile.made() && streamFile.made()
-                ? FetchAndConvert(entry, folders, pageFile, streamFile, transfer)
-                : StatusCancelledNotFound;
+        const bool made = pageFile.made() && streamFile.made();
+        if (!made) SetEntryReason(entry, TempFolderUnusableReason);
+        const EntryStatus final = made
+                                      ? FetchAndConvert(entry, folders, pageFile, streamFile, transfer)
+                                      : StatusCancelledNotFound;
         entry->status.store(final);
     }
     UiBridgeCall(&RefreshEntryRow, entry);

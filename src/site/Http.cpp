@@ -8,16 +8,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr long HttpReceiveBufferSize = 256 * 1024;
+// The free space of the destination's disk is looked at again after this many bytes.
+constexpr std::int64_t FreeSpaceCheckBytes = 1024 * 1024;
 
 struct EasyCleanup {
     void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
@@ -42,6 +47,9 @@ EasyHandle NewEasyHandle(const char* agent) {
     curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // Fewer, larger reads from the socket; the body is cut into chunks of our own anyway.
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, HttpReceiveBufferSize);
+    // A name lookup still running in the resolver's thread is left to end on its own instead of
+    // being waited for, so that a Stop or the shutdown never waits for a slow name server.
+    curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
     return handle;
 }
 
@@ -70,10 +78,21 @@ std::string_view TrimSpace(std::string_view text) {
     return text;
 }
 
+bool IsRegularFile(const char* path) {
+    struct stat status;
+    return ::stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // Only a file is removed: a destination such as /dev/null stays.
 void RemoveDestination(const char* path) {
-    struct stat status;
-    if (::stat(path, &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path);
+    if (IsRegularFile(path)) ::unlink(path);
+}
+
+// Bytes that an unprivileged writer may still put on path's file system; -1 when unknown.
+std::int64_t FreeBytesAt(const char* path) {
+    struct statvfs status;
+    if (::statvfs(path, &status) != 0) return -1;
+    return static_cast<std::int64_t>(status.f_bavail) * static_cast<std::int64_t>(status.f_frsize);
 }
 
 // A Content-Length that is not a plain decimal number counts as absent.
@@ -92,15 +111,22 @@ std::int64_t ParseContentLength(std::string_view value) {
 // transfer waits in steps of HttpCancelPollMs instead, and every step calls its progress function,
 // so a stop reaches a stalled transfer (and the shutdown that waits for it) soon. Returns the
 // transfer's own result.
-CURLcode PerformInSteps(CURL* h) {
+// giveUp (may be empty) is asked after every step; when it says so the transfer is abandoned
+// and the result is CURLE_OPERATION_TIMEDOUT.
+CURLcode PerformInSteps(CURL* h, const std::function<bool()>& giveUp = {}) {
     struct MultiCleanup {
         void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
     };
     std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
     if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return curl_easy_perform(h);
     int running = 1;
-    while (curl_multi_perform(multi.get(), &running) == CURLM_OK && running > 0)
+    while (curl_multi_perform(multi.get(), &running) == CURLM_OK && running > 0) {
         curl_multi_poll(multi.get(), nullptr, 0, HttpCancelPollMs, nullptr);
+        if (giveUp && giveUp()) {
+            curl_multi_remove_handle(multi.get(), h);
+            return CURLE_OPERATION_TIMEDOUT;
+        }
+    }
     CURLcode result = CURLE_FAILED_INIT;
     int queued = 0;
     while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
@@ -116,9 +142,11 @@ CURLcode PerformInSteps(CURL* h) {
 class FileTransfer {
 public:
     FileTransfer(const char* destinationPath, ProgressCallback callback, void* context,
-                 const std::atomic<std::uint8_t>* cancelSource)
-        : path_(destinationPath), callback_(callback), cancelSource_(cancelSource),
-          chunk_(static_cast<char*>(CheckedAlloc(HttpChunkSize + 2))) {
+                 const std::atomic<std::uint8_t>* cancelSource, const HttpFileRules& rules,
+                 HttpFailure* failure)
+        : path_(destinationPath), callback_(callback), cancelSource_(cancelSource), rules_(rules),
+          failure_(failure), chunk_(static_cast<char*>(CheckedAlloc(HttpChunkSize + 2))) {
+        if (failure_ != nullptr) *failure_ = HttpFailure{};
         info_.cancel = 0;
         info_.bytesDone = 0;
         info_.totalBytes = 0;
@@ -141,6 +169,7 @@ public:
         CURL* h = handle.get();
         handle_ = h;
         curl_easy_setopt(h, CURLOPT_URL, url);
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, curlError_);
         curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &FileTransfer::onHeader);
         curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FileTransfer::onBody);
@@ -150,29 +179,87 @@ public:
             curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
             curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         }
-        PerformInSteps(h);
+        lastActivityTick_ = TickCount();
+        // Should the stepped wait be unavailable, libcurl's own low-speed limit (whole seconds, one
+        // more than the limit) stands in for the stall limit.
+        if (rules_.stallLimitMs > 0) {
+            curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, rules_.stallLimitMs / 1000 + 1);
+        }
+        code_ = PerformInSteps(h, [this] { return stalledNow(); });
+        // No other time limit is set: a time-out is the stall.
+        if (code_ == CURLE_OPERATION_TIMEDOUT) stalled_ = true;
         handle_ = nullptr;
-
-        // Stopped through the cancel source before any header: nothing was opened or created.
-        if (!headersDone_) return finish(stoppedWaiting_ ? HttpCancelled : HttpUrlFailed);
-        if (!stream_) return finish(HttpFileFailed);
-        // A failed read ends the body like its end does: what arrived is kept.
-        if (info_.cancel == 0 && !writeFailed_ && filled_ > 0) deliverChunk();
-        if (RecordStream_Flush(stream_.get()) == 0) writeFailed_ = true;
-        stream_.reset();
-        if (info_.cancel != 0) {
-            RemoveDestination(path_);
-            return finish(HttpCancelled);
-        }
-        // A file that could not be written in full (a full disk) is no download.
-        if (writeFailed_) {
-            RemoveDestination(path_);
-            return finish(HttpFileFailed);
-        }
-        return finish(HttpComplete);
+        return finish(judge());
     }
 
 private:
+    // The result once libcurl is done; the destination is closed, and removed unless complete.
+    int judge() {
+        // Stopped through the cancel source before any header: nothing was opened or created.
+        if (!headersDone_) {
+            if (stoppedWaiting_) return HttpCancelled;
+            if (failure_ != nullptr && failure_->text[0] == '\0')
+                fail(stalled_ ? stallText() : curlText());
+            return HttpUrlFailed;
+        }
+        if (!stream_) return failWith(HttpFileFailed, "the file could not be created");
+        const bool complete = info_.cancel == 0 && !writeFailed_ && !diskLow_ && !stalled_ &&
+                              (cut_ || (code_ == CURLE_OK && !endedShort()));
+        // What arrived with the body's end (or before a failure) is reported like every chunk.
+        if (info_.cancel == 0 && !writeFailed_ && !diskLow_ && filled_ > 0) deliverChunk();
+        if (RecordStream_Flush(stream_.get()) == 0) writeFailed_ = true;
+        stream_.reset();
+        if (complete && !writeFailed_) return HttpComplete;
+        RemoveDestination(path_);
+        if (info_.cancel != 0) return HttpCancelled;
+        // A file that could not be written in full (a full disk) is no download.
+        if (diskLow_) return failWith(HttpFileFailed, "too little free space is left on the disk");
+        if (writeFailed_) return failWith(HttpFileFailed, "the file could not be written in full");
+        if (stalled_) return failWith(HttpBodyFailed, stallText());
+        if (endedShort()) {
+            char text[HttpFailureTextSize];
+            std::snprintf(text, sizeof text, "the server sent %lld of %lld bytes",
+                          static_cast<long long>(info_.bytesDone),
+                          static_cast<long long>(contentLength_));
+            return failWith(HttpBodyFailed, text);
+        }
+        return failWith(HttpBodyFailed, curlText());
+    }
+
+    // Counts what still waits in the chunk buffer as received.
+    bool endedShort() const {
+        return contentLength_ >= 0 && info_.bytesDone + filled_ < contentLength_;
+    }
+
+    void fail(const char* text) {
+        if (failure_ == nullptr) return;
+        std::snprintf(failure_->text, sizeof failure_->text, "%s", text);
+    }
+
+    int failWith(int result, const char* text) {
+        fail(text);
+        return result;
+    }
+
+    const char* stallText() {
+        std::snprintf(stallText_, sizeof stallText_, "nothing was received for %ld s",
+                      (rules_.stallLimitMs + 999) / 1000);
+        return stallText_;
+    }
+
+    const char* curlText() const {
+        return curlError_[0] != '\0' ? curlError_ : curl_easy_strerror(code_);
+    }
+
+    // Nothing arrived for the stall limit: the transfer gives up (checked between the waits).
+    bool stalledNow() {
+        if (rules_.stallLimitMs > 0 &&
+            static_cast<long>(TickCount() - lastActivityTick_) > rules_.stallLimitMs)
+            stalled_ = true;
+        return stalled_;
+    }
+
     int finish(int result) {
         report(info_.cancel != 0 ? PhaseCancelled : PhaseEnded);
         return result;
@@ -192,8 +279,22 @@ private:
         report(PhaseReceiving);
         stream_.reset(RecordStream_Open(path_, StreamWrite));
         if (!stream_) return false;
+        regularDestination_ = IsRegularFile(path_);
+        const std::int64_t expected = rules_.cutAtBytes >= 0 && contentLength_ > rules_.cutAtBytes
+                                          ? rules_.cutAtBytes
+                                          : contentLength_;
+        if (!roomFor(std::max<std::int64_t>(expected, 0))) return false;
         pollCancelSource();
         return info_.cancel == 0;
+    }
+
+    // False (and diskLow_ set) when writing more bytes would leave the destination's file
+    // system with less than the free space kept.
+    bool roomFor(std::int64_t more) {
+        if (rules_.keepFreeBytes < 0 || !regularDestination_) return true;
+        const std::int64_t free = FreeBytesAt(path_);
+        if (free >= 0 && free - more < rules_.keepFreeBytes) diskLow_ = true;
+        return !diskLow_;
     }
 
     void deliverChunk() {
@@ -204,9 +305,14 @@ private:
         RecordStream_Write(stream_.get(), chunk_.get(), filled_);
         if (RecordStream_Failed(stream_.get()) != 0) writeFailed_ = true;
         filled_ = 0;
+        if (info_.bytesDone - checkedAtBytes_ >= FreeSpaceCheckBytes) {
+            checkedAtBytes_ = info_.bytesDone;
+            roomFor(HttpChunkSize);
+        }
     }
 
     bool headerLine(std::string_view line) {
+        lastActivityTick_ = TickCount();
         if (StartsWithNoCase(line, "HTTP/")) {
             // A new response begins (after an interim answer or a redirect).
             sawLocation_ = false;
@@ -219,6 +325,14 @@ private:
             if (code >= 100 && code < 200) return true;
             // libcurl follows this one; its body never reaches us.
             if (code >= 300 && code < 400 && sawLocation_) return true;
+            if (code >= 400 && rules_.refuseErrorStatus) {
+                if (failure_ != nullptr) {
+                    failure_->httpStatus = code;
+                    std::snprintf(failure_->text, sizeof failure_->text,
+                                  "the server answered with HTTP status %ld", code);
+                }
+                return false;
+            }
             return beginBody();
         }
         const std::size_t colon = line.find(':');
@@ -234,7 +348,15 @@ private:
     }
 
     bool body(const char* data, std::size_t length) {
+        lastActivityTick_ = TickCount();
         if (!headersDone_ && !beginBody()) return false;
+        if (rules_.cutAtBytes >= 0) {
+            const std::int64_t room = rules_.cutAtBytes - info_.bytesDone - filled_;
+            if (static_cast<std::int64_t>(length) >= room) {
+                length = static_cast<std::size_t>(std::max<std::int64_t>(room, 0));
+                cut_ = true;
+            }
+        }
         while (length > 0) {
             const std::size_t take =
                 std::min(length, static_cast<std::size_t>(HttpChunkSize - filled_));
@@ -245,10 +367,10 @@ private:
             if (filled_ == HttpChunkSize) {
                 deliverChunk();
                 // What else arrived with this piece is never read.
-                if (info_.cancel != 0 || writeFailed_) return false;
+                if (info_.cancel != 0 || writeFailed_ || diskLow_) return false;
             }
         }
-        return true;
+        return !cut_;
     }
 
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
@@ -275,6 +397,8 @@ private:
     const char* path_;
     ProgressCallback callback_;
     const std::atomic<std::uint8_t>* cancelSource_;
+    const HttpFileRules& rules_;
+    HttpFailure* failure_;
     OwnedString chunk_;
     int filled_ = 0;
     CURL* handle_ = nullptr;
@@ -283,8 +407,17 @@ private:
     bool writeFailed_ = false;
     bool stoppedWaiting_ = false;
     bool sawLocation_ = false;
+    bool regularDestination_ = false;
+    bool diskLow_ = false;
+    bool stalled_ = false;
+    bool cut_ = false;
     std::int64_t contentLength_ = -1;
+    std::int64_t checkedAtBytes_ = 0;
     std::uint32_t startTick_ = 0;
+    std::uint32_t lastActivityTick_ = 0;
+    CURLcode code_ = CURLE_OK;
+    char curlError_[CURL_ERROR_SIZE] = {};
+    char stallText_[64] = {};
 };
 
 struct BufferSink {
@@ -319,8 +452,9 @@ std::size_t OnBufferBody(char* data, std::size_t size, std::size_t count, void* 
 
 int HttpGetToFile(const char* url, const char* destinationPath, const char* agent,
                   ProgressCallback callback, void* context,
-                  const std::atomic<std::uint8_t>* cancelSource) {
-    FileTransfer transfer(destinationPath, callback, context, cancelSource);
+                  const std::atomic<std::uint8_t>* cancelSource, const HttpFileRules& rules,
+                  HttpFailure* failure) {
+    FileTransfer transfer(destinationPath, callback, context, cancelSource, rules, failure);
     return transfer.run(url, agent);
 }
 

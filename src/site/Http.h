@@ -15,11 +15,15 @@ enum TransferPhase : std::int16_t {
 
 // Results of HttpGetToFile: 4 is success, 3 a cancellation, anything below 3 a failure.
 enum HttpResult : int {
-    HttpNoInternet = 0, // the connection object cannot be made
-    HttpUrlFailed = 1,  // the address cannot be opened; no file created
-    HttpFileFailed = 2, // the destination cannot be created, or not written in full (removed)
-    HttpCancelled = 3,  // stopped by the cancel flag; the destination is deleted
-    HttpComplete = 4,   // the body was read to its end (or until a read failed) and written
+    HttpBodyFailed = -1, // the body ended early: a failed read, fewer bytes than its
+                         // Content-Length, or nothing received for the stall limit (removed)
+    HttpNoInternet = 0,  // the connection object cannot be made
+    HttpUrlFailed = 1,   // the address cannot be opened, or answered with a refused error
+                         // status; no file created
+    HttpFileFailed = 2,  // the destination cannot be created, or not written in full, or its
+                         // disk would fall below the free space kept (removed)
+    HttpCancelled = 3,   // stopped by the cancel flag; the destination is deleted
+    HttpComplete = 4,    // the whole body (or its first cutAtBytes) was read and written
 };
 
 // Body bytes are handed to the callback and written in chunks of this size (the last may be short).
@@ -31,6 +35,32 @@ inline constexpr long HttpConnectTimeoutMs = 4000;
 inline constexpr long HttpCancelPollMs = 100;
 // Redirects followed before the address counts as not openable.
 inline constexpr long HttpMaxRedirects = 10;
+// Nothing received for this long (connection and name lookup included) fails a transfer.
+inline constexpr long HttpStallLimitMs = 60000;
+// A watch page is read no further than this: the parser never needs more.
+inline constexpr std::int64_t HttpPageLimitBytes = 4 * 1024 * 1024;
+// A transfer stops before the destination's file system has less than this left free.
+inline constexpr std::int64_t HttpKeepFreeBytes = 64 * 1024 * 1024;
+
+// What HttpGetToFile accepts besides the defaults of every transfer.
+struct HttpFileRules {
+    // An answer with a status of 400 or more fails with HttpUrlFailed; nothing is stored.
+    bool refuseErrorStatus = false;
+    // 0: wait for the network for ever.
+    long stallLimitMs = HttpStallLimitMs;
+    // The body is read no further; what arrived by then is the whole result. -1: no cut.
+    std::int64_t cutAtBytes = -1;
+    // Checked at the headers (against the Content-Length) and as the body is written, for a
+    // regular destination only. -1: not checked.
+    std::int64_t keepFreeBytes = HttpKeepFreeBytes;
+};
+
+inline constexpr int HttpFailureTextSize = 256;
+// Why a transfer did not complete, in one line for the user; empty after success or a stop.
+struct HttpFailure {
+    long httpStatus = 0; // the answer's status when it was a refused error status, else 0
+    char text[HttpFailureTextSize] = {};
+};
 
 // The record that HttpGetToFile owns for one call and hands to the callback by pointer.
 struct ProgressInfo {
@@ -57,9 +87,14 @@ using ProgressCallback = int (*)(ProgressInfo* info);
 // stalled server can still be stopped; seeing it set has the same effect as the callback
 // setting cancel: info->cancel becomes 1, the destination is deleted and the result is
 // HttpCancelled. The reports are not changed by it.
+//
+// A body that ends before its Content-Length, a failed read, and a connection on which nothing
+// arrives for rules.stallLimitMs fail the transfer (HttpBodyFailed, the destination removed).
+// failure (may be null) receives the reason of any result other than complete or cancelled.
 int HttpGetToFile(const char* url, const char* destinationPath, const char* agent,
                   ProgressCallback callback, void* context,
-                  const std::atomic<std::uint8_t>* cancelSource = nullptr);
+                  const std::atomic<std::uint8_t>* cancelSource = nullptr,
+                  const HttpFileRules& rules = HttpFileRules{}, HttpFailure* failure = nullptr);
 
 // Reads the body of url into buffer, at most capacity bytes, with agent "Mozilla". Returns 1
 // when the body was read to its end or until the buffer was full (a longer body is cut), 0 on

@@ -34,6 +34,7 @@ VIDEOS = {
     "player": {"title": "Player Only Clip", "flv": "clip", "stream": "full", "page": "player"},
     "notitle": {"title": "", "flv": "clip", "stream": "full", "page": "notitle"},
     "slowpage": {"title": "Slow Page Clip", "flv": "clip", "stream": "full", "page": "slow"},
+    "endless": {"title": "Endless Page Clip", "flv": "clip", "stream": "full", "page": "endless"},
     "novideo": {"title": "No Video Here", "page": "novideo"},
 }
 
@@ -256,6 +257,8 @@ class Handler(BaseHTTPRequestHandler):
         body = watch_page(key, row)
         if row.get("page") == "slow":
             return self.send_body(body, rate=SLOW_RATE // 8)
+        if row.get("page") == "endless":
+            return self.endless_page(body)
         return self.send_body(body)
 
     def today(self, path):
@@ -328,6 +331,11 @@ class Handler(BaseHTTPRequestHandler):
         if name == "reset":
             send = number("send", 0)
             return self.reset(number("n", send * 2), pattern(0, send))
+        if name == "short":
+            send = number("send", 0)
+            return self.short(number("n", send * 2), pattern(0, send))
+        if name == "silent":
+            return self.wait_for_client()
         return self.send_body(error_page(404, "Not Found"), status=404)
 
     def headers_for(self, status, content_type, length):
@@ -375,11 +383,26 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(b"0\r\n\r\n")
         self.wfile.flush()
 
+    def endless_page(self, body):
+        """The page, then 64 MiB of comment lines (no Content-Length), far beyond any reader's
+        need; bounded so that a reader that does not stop cannot fill the disk."""
+        self.headers_for(200, "text/html", None)
+        self.wfile.write(body)
+        filler = b"<!-- more of the page -->\n" * 4096
+        for _ in range((64 << 20) // len(filler)):
+            if stopping.is_set():
+                break
+            self.wfile.write(filler)
+
     def stall(self, length, first):
         """Headers (and the first bytes), then nothing until the client gives up."""
         self.headers_for(200, "application/octet-stream", length)
         self.wfile.write(first)
         self.wfile.flush()
+        self.wait_for_client()
+
+    def wait_for_client(self):
+        """Sends nothing until the client goes away."""
         sock = self.connection
         while not stopping.is_set():
             readable, _, _ = select.select([sock], [], [], 0.2)
@@ -389,6 +412,13 @@ class Handler(BaseHTTPRequestHandler):
                         return
                 except OSError:
                     return
+
+    def short(self, length, first):
+        """Headers and the first bytes, then an orderly close before the declared length."""
+        self.headers_for(200, "application/octet-stream", length)
+        self.wfile.write(first)
+        self.wfile.flush()
+        self.connection.shutdown(socket.SHUT_WR)
 
     def reset(self, length, first):
         """Headers and the first bytes, then the connection is reset."""

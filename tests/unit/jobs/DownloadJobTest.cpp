@@ -11,6 +11,8 @@
 #include "JobsFixture.h"
 #include "common/FakeSite.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/FailureReasons.h"
+#include "site/Http.h"
 #include "support/FixedTexts.h"
 
 namespace {
@@ -125,18 +127,27 @@ TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
         const char* key;
         EntryStatus status;
         const char* text;
+        const char* reason;
     };
     const Row rows[] = {
         // An ordinary page without a player address.
-        {"novideo-1", StatusCancelledNotFound, "Cancelled (not found)"},
+        {"novideo-1", StatusCancelledNotFound, "Cancelled (not found)", "the page holds no video"},
         // The site's 404 error page for an unknown key.
-        {"nosuchkey-1", StatusCancelledNotFound, "Cancelled (not found)"},
-        // The stream address answers with an error page: a complete transfer that the encoder
-        // cannot read.
-        {"gone-1", StatusConversionError, "Conversion Error"},
+        {"nosuchkey-1", StatusCancelledNotFound, "Cancelled (not found)",
+         "the page holds no video"},
+        // The stream address answers with an error page: no stream, nothing for the encoder.
+        {"gone-1", StatusCancelledNotFound, "Cancelled (not found)",
+         "the server answered with HTTP status 404"},
+        // The connection breaks halfway through the stream.
+        {"reset-1", StatusCancelledNotFound, "Cancelled (not found)", "the server sent "},
+        // The stream's server falls silent after its headers.
+        {"stall-1", StatusCancelledNotFound, "Cancelled (not found)",
+         "nothing was received for 1 s"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
+        // Only the stalled row waits for the limit; the others keep the program's minute.
+        state.transferStallMs = std::string_view(row.key) == "stall-1" ? 1000 : HttpStallLimitMs;
         const int index = entryCount();
         ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl(row.key).c_str()), 1);
         ASSERT_TRUE(WaitUntilIdle(index));
@@ -145,9 +156,40 @@ TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
         EXPECT_TRUE(AnyMatches(shown, GetInfoWithCounts));
         EXPECT_EQ(shown.back(), row.text);
         EXPECT_EQ(entry(index)->status.load(), row.status);
+        EXPECT_EQ(Reason(entry(index)).rfind(row.reason, 0), 0u) << Reason(entry(index));
+        EXPECT_FALSE(std::find(shown.begin(), shown.end(), "Converting") != shown.end());
         EXPECT_TRUE(FilesIn(tempFolder()).empty());
         EXPECT_TRUE(FilesIn(destFolder()).empty());
     }
+}
+
+// The page is read only as far as the parser needs: an endless page costs no more than that.
+TEST_F(DownloadJobTest, EndlessWatchPageIsReadOnlyToItsLimit) {
+    std::int64_t largestPage = 0;
+    view.onUpdate = [&](int, VideoEntry* e) {
+        if (e->status.load() == StatusGetVideoInfo)
+            largestPage = std::max<std::int64_t>(largestPage, e->bytesDone.load());
+    };
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("endless-1").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
+    EXPECT_EQ(largestPage, HttpPageLimitBytes);
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+TEST_F(DownloadJobTest, ReasonOfTheLastRunIsClearedWhenItRunsAgain) {
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("gone-2").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    ASSERT_TRUE(EntryHasReason(entry(0)));
+    std::vector<std::string> reasonsAtStart;
+    view.onUpdate = [&](int, VideoEntry* e) {
+        if (e->status.load() == StatusStarting) reasonsAtStart.push_back(Reason(e));
+    };
+    ASSERT_TRUE(ResumeDownload(0));
+    ASSERT_TRUE(WaitUntilIdle(0));
+    ASSERT_FALSE(reasonsAtStart.empty());
+    EXPECT_EQ(reasonsAtStart.front(), "");
+    EXPECT_EQ(Reason(entry(0)), "the server answered with HTTP status 404");
 }
 
 TEST_F(DownloadJobTest, NoServerEndsCancelledNotFound) {
@@ -156,6 +198,7 @@ TEST_F(DownloadJobTest, NoServerEndsCancelledNotFound) {
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
     EXPECT_EQ(view.shown[0].back(), "Cancelled (not found)");
+    EXPECT_NE(Reason(entry(0)).find("onnect"), std::string::npos) << Reason(entry(0));
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 
@@ -165,6 +208,7 @@ TEST_F(DownloadJobTest, UnusableTemporaryFolderEndsCancelledNotFoundWithoutReque
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
     EXPECT_EQ(view.shown[0].back(), "Cancelled (not found)");
+    EXPECT_EQ(Reason(entry(0)), TempFolderUnusableReason);
     EXPECT_EQ(SiteRequests(), 0u);
 }
 

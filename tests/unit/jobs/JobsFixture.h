@@ -135,6 +135,11 @@ protected:
         CopyEntryTitle(e, text, sizeof text);
         return text;
     }
+    static std::string Reason(const VideoEntry* e) {
+        char text[400];
+        CopyEntryReason(e, text, sizeof text);
+        return text;
+    }
     static std::string OutputPath(const VideoEntry* e) {
         char text[300];
         CopyEntryOutputPath(e, text, sizeof text);

@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -91,9 +92,10 @@ protected:
     std::string destination = sandbox.path("out.bin");
     Recorder recorder;
 
-    int get(const std::string& url, const std::atomic<std::uint8_t>* cancelSource = nullptr) {
+    int get(const std::string& url, const std::atomic<std::uint8_t>* cancelSource = nullptr,
+            const HttpFileRules& rules = HttpFileRules{}, HttpFailure* failure = nullptr) {
         return HttpGetToFile(url.c_str(), destination.c_str(), AgentText, &Recorder::Callback,
-                             &recorder, cancelSource);
+                             &recorder, cancelSource, rules, failure);
     }
 };
 
@@ -264,20 +266,13 @@ TEST_F(HttpToFile, RedirectsAreFollowedAndOnlyTheFinalHeadersReported) {
     EXPECT_EQ(recorder.reports[2].totalBytes, 15000);
 }
 
-TEST_F(HttpToFile, ConnectionResetKeepsWhatArrived) {
-    ASSERT_EQ(get(FakeSite::url("/fake/reset?n=100000&send=30000")), HttpComplete);
-    const std::string body = Sandbox::read(destination);
-    EXPECT_EQ(body, FakeSite::patternBytes(body.size()));
-    EXPECT_EQ(body.size(), 30000u);
-    EXPECT_EQ(recorder.reports.back().phase, PhaseEnded);
-    EXPECT_EQ(recorder.reports[recorder.reports.size() - 2].bytesDone,
-              static_cast<std::int64_t>(body.size()));
-}
-
 TEST_F(HttpToFile, LengthsBeyondTwoGibibytesAreKept) {
     const std::int64_t declared = 3'000'000'000;
-    ASSERT_EQ(get(FakeSite::url("/fake/reset?n=" + std::to_string(declared) + "&send=20000")),
-              HttpComplete);
+    HttpFileRules rules;
+    rules.keepFreeBytes = -1;
+    ASSERT_EQ(get(FakeSite::url("/fake/reset?n=" + std::to_string(declared) + "&send=20000"),
+                  nullptr, rules),
+              HttpBodyFailed);
     for (std::size_t i = 2; i + 1 < recorder.reports.size(); ++i)
         EXPECT_EQ(recorder.reports[i].totalBytes, declared) << "report " << i;
 }
@@ -376,6 +371,172 @@ TEST_F(HttpToFile, SilentServerStopsWhenTheCancelSourceIsSet) {
     EXPECT_EQ(result.load(), HttpCancelled);
     EXPECT_FALSE(std::filesystem::exists(destination));
     EXPECT_EQ(recorder.phases(), (std::vector<int>{PhaseStarting, PhaseConnected, PhaseCancelled}));
+}
+
+// Early ends of the body fail the transfer and leave no file: a reset connection, a server that
+// closes before its Content-Length, and one whose declared length is beyond what it sends.
+TEST_F(HttpToFile, BodyThatEndsEarlyFailsAndLeavesNoFile) {
+    const struct {
+        const char* name;
+        std::string path;
+        std::int64_t sent;
+    } rows[] = {
+        {"connection reset", "/fake/reset?n=100000&send=30000", 30000},
+        {"closed before the length", "/fake/short?n=100000&send=30000", 30000},
+        {"closed before the first byte", "/fake/short?n=5000&send=0", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        recorder = Recorder{};
+        HttpFailure failure;
+        EXPECT_EQ(get(FakeSite::url(row.path), nullptr, HttpFileRules{}, &failure), HttpBodyFailed);
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        EXPECT_EQ(recorder.reports.back().phase, PhaseEnded);
+        EXPECT_EQ(recorder.reports[recorder.reports.size() - 2].bytesDone, row.sent);
+        EXPECT_NE(failure.text[0], '\0');
+        EXPECT_EQ(failure.httpStatus, 0);
+    }
+}
+
+TEST_F(HttpToFile, ShortBodyNamesTheCountsInItsReason) {
+    HttpFailure failure;
+    ASSERT_EQ(
+        get(FakeSite::url("/fake/short?n=100000&send=30000"), nullptr, HttpFileRules{}, &failure),
+        HttpBodyFailed);
+    EXPECT_STREQ(failure.text, "the server sent 30000 of 100000 bytes");
+}
+
+// The stream's rule: an error answer is no body. The watch page keeps storing it.
+TEST_F(HttpToFile, RefusedErrorStatusStoresNothing) {
+    HttpFileRules rules;
+    rules.refuseErrorStatus = true;
+    const struct {
+        std::string path;
+        int result;
+        long status;
+    } rows[] = {
+        {"/fake/status?code=404", HttpUrlFailed, 404},
+        {"/fake/status?code=400", HttpUrlFailed, 400},
+        {"/fake/status?code=503", HttpUrlFailed, 503},
+        {"/fake/redirect?hops=2&to=/fake/status?code=403", HttpUrlFailed, 403},
+        {"/fake/bytes?n=5000&status=399", HttpComplete, 0},
+        {"/fake/bytes?n=5000", HttpComplete, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        recorder = Recorder{};
+        HttpFailure failure;
+        EXPECT_EQ(get(FakeSite::url(row.path), nullptr, rules, &failure), row.result);
+        EXPECT_EQ(failure.httpStatus, row.status);
+        EXPECT_EQ(std::filesystem::exists(destination), row.result == HttpComplete);
+        if (row.status != 0) {
+            EXPECT_NE(std::string(failure.text).find(std::to_string(row.status)), std::string::npos)
+                << failure.text;
+            EXPECT_EQ(recorder.phases(),
+                      (std::vector<int>{PhaseStarting, PhaseConnected, PhaseEnded}));
+        } else {
+            EXPECT_STREQ(failure.text, "");
+        }
+    }
+}
+
+// Nothing received for the stall limit fails the transfer without any Stop, whether the
+// silence begins before the headers or in the middle of the body.
+TEST_F(HttpToFile, SilenceBeyondTheStallLimitFails) {
+    HttpFileRules rules;
+    rules.stallLimitMs = 1000;
+    const struct {
+        const char* name;
+        const char* path;
+        int result;
+        int chunks;
+    } rows[] = {
+        {"headers then nothing", "/fake/stall?n=100000", HttpBodyFailed, 0},
+        {"two chunks then nothing", "/fake/stall?n=100000&send=20480", HttpBodyFailed, 2},
+        {"no headers", "/fake/silent", HttpUrlFailed, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        recorder = Recorder{};
+        HttpFailure failure;
+        EXPECT_EQ(get(FakeSite::url(row.path), nullptr, rules, &failure), row.result);
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        EXPECT_NE(std::string(failure.text).find("nothing was received"), std::string::npos)
+            << failure.text;
+        if (row.chunks >= 0)
+            EXPECT_EQ(recorder.phases(), ExpectedPhases(row.chunks));
+        else
+            EXPECT_EQ(recorder.phases(),
+                      (std::vector<int>{PhaseStarting, PhaseConnected, PhaseEnded}));
+    }
+}
+
+TEST_F(HttpToFile, ProgramStallLimitIsOneMinute) {
+    EXPECT_EQ(HttpFileRules{}.stallLimitMs, 60000);
+    EXPECT_FALSE(HttpFileRules{}.refuseErrorStatus);
+    EXPECT_EQ(HttpFileRules{}.cutAtBytes, -1);
+}
+
+// A cut body is complete with its first bytes: an endless page costs no more than the cut.
+TEST_F(HttpToFile, BodyIsCutAtTheGivenLength) {
+    const struct {
+        const char* name;
+        std::string path;
+        std::int64_t cut;
+        std::int64_t kept;
+    } rows[] = {
+        {"longer body", "/fake/bytes?n=50000", 15000, 15000},
+        {"exactly the cut", "/fake/bytes?n=15000", 15000, 15000},
+        {"shorter body", "/fake/bytes?n=9000", 15000, 9000},
+        {"cut at a chunk boundary", "/fake/bytes?n=50000", 2 * HttpChunkSize, 2 * HttpChunkSize},
+        // Long enough to show the cut, short enough not to fill the disk if it fails.
+        {"long body without length",
+         "/fake/bytes?length=none&n=" + std::to_string(std::int64_t{64} << 20), 1 << 22, 1 << 22},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        recorder = Recorder{};
+        HttpFileRules rules;
+        rules.cutAtBytes = row.cut;
+        EXPECT_EQ(get(FakeSite::url(row.path), nullptr, rules), HttpComplete);
+        EXPECT_EQ(Sandbox::read(destination), FakeSite::patternBytes(row.kept));
+        EXPECT_EQ(recorder.reports[recorder.reports.size() - 2].bytesDone, row.kept);
+    }
+}
+
+// The destination's disk keeps its reserve: a declared length that does not fit fails at the
+// headers, a body without length fails once the free space runs short.
+TEST_F(HttpToFile, TransferStopsBeforeTheDiskFills) {
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(sandbox.path("").c_str(), &disk), 0);
+    const std::int64_t free =
+        static_cast<std::int64_t>(disk.f_bavail) * static_cast<std::int64_t>(disk.f_frsize);
+    ASSERT_GT(free, std::int64_t{16} << 20);
+
+    HttpFileRules rules;
+    rules.keepFreeBytes = free - (std::int64_t{8} << 20);
+    HttpFailure failure;
+    EXPECT_EQ(get(FakeSite::url("/fake/bytes?n=" + std::to_string(std::int64_t{64} << 20)), nullptr,
+                  rules, &failure),
+              HttpFileFailed);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    EXPECT_EQ(recorder.reports.size(), 4u) << "no chunk should have been read";
+    EXPECT_NE(std::string(failure.text).find("free space"), std::string::npos) << failure.text;
+
+    recorder = Recorder{};
+    rules.keepFreeBytes = free - (std::int64_t{3} << 20);
+    // Bounded, so that a failing guard cannot fill the disk.
+    const std::int64_t body = std::int64_t{256} << 20;
+    EXPECT_EQ(
+        get(FakeSite::url("/fake/bytes?length=none&n=" + std::to_string(body)), nullptr, rules),
+        HttpFileFailed);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    EXPECT_LT(recorder.reports[recorder.reports.size() - 2].bytesDone, body);
+
+    // Without the reserve the same small body goes through.
+    recorder = Recorder{};
+    rules.keepFreeBytes = -1;
+    EXPECT_EQ(get(FakeSite::url("/fake/bytes?n=5000"), nullptr, rules), HttpComplete);
 }
 
 TEST(HttpToFileThreads, ParallelTransfersKeepTheirOwnRecords) {

@@ -1,0 +1,8 @@
+// The one-line reasons that the jobs give an entry that ends badly (shown as the Status cell's
+// tooltip and by Details), besides the texts that the transfer and the encoder report.
+#pragma once
+
+inline constexpr char PageHoldsNoVideoReason[] = "the page holds no video";
+inline constexpr char TempFolderUnusableReason[] =
+    "no temporary file can be made in the temporary folder";
+inline constexpr char EncoderNotFoundReason[] = "FFmpeg was not found";
