@@ -13,6 +13,25 @@ namespace {
 // A chosen path keeps at most 258 characters.
 constexpr int ChosenPathCopySize = LocalFilePathSize - 1;
 
+// What today's players and cameras write, first; the old pairs' extensions follow.
+constexpr const char* TodaysExtensions[] = {"mp4", "mkv", "webm", "mov", "m4v", "ogv",
+                                            "ogg", "opus", "m4a", "aac", "flac"};
+
+// Every extension of today's list and of the old pairs, each once, in order of first mention.
+QString AllMediaFilter(const QStringList& oldFilters) {
+    QStringList patterns;
+    for (const char* extension : TodaysExtensions)
+        patterns << QStringLiteral("*.") + QString::fromLatin1(extension);
+    static const QRegularExpression inParentheses(QStringLiteral("\\(([^)]*)\\)$"));
+    for (const QString& filter : oldFilters) {
+        const QRegularExpressionMatch match = inParentheses.match(filter);
+        if (!match.hasMatch()) continue;
+        for (const QString& pattern : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!patterns.contains(pattern)) patterns << pattern;
+    }
+    return QStringLiteral("All video and audio files (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 } // namespace
 
 QStringList NameFiltersFromPairs(const char* filterText) {
@@ -38,7 +57,10 @@ QStringList NameFiltersFromPairs(const char* filterText) {
 QStringList LocalFilesNameFilters() {
     char filter[LocalFilesFilterSize];
     BuildLocalFilesFilter(filter);
-    return NameFiltersFromPairs(filter);
+    const QStringList oldFilters = NameFiltersFromPairs(filter);
+    QStringList filters{AllMediaFilter(oldFilters)};
+    filters << oldFilters << QStringLiteral("All files (*)");
+    return filters;
 }
 
 int ChooseLocalFiles(QWidget* owner, AppSettings* settings, std::vector<std::string>* files) {

@@ -15,7 +15,8 @@ inline constexpr int LocalFilePathSize = 260;
 // Qt's name filters for a "description|patterns|description|patterns|" text: each description's
 // label followed by its patterns in parentheses, separated by blanks as Qt reads them.
 QStringList NameFiltersFromPairs(const char* filterText);
-// The dialog's five filters.
+// The dialog's filters: all video and audio files that today's players write and the old five
+// pairs' extensions, then the old five pairs, then all files.
 QStringList LocalFilesNameFilters();
 
 // Runs the dialog titled "Select Video File(s)". An empty settings->localFolder first becomes the

@@ -48,15 +48,43 @@ AppSettings FreshSettings() {
 class LocalFilesDialogTest : public QObject {
     Q_OBJECT
 private slots:
-    void fiveFiltersWithTheirPatterns() {
+    void filtersStartWithAllMediaAndEndWithAllFiles() {
         const QStringList expected = {
+            QStringLiteral("All video and audio files (*.mp4 *.mkv *.webm *.mov *.m4v *.ogv *.ogg "
+                           "*.opus *.m4a *.aac *.flac *.avi *.wmv *.flv *.mpg *.mpeg *.vob *.asf "
+                           "*.wma *.wav *.mpa *.mp2 *.mp3 *.rm *.ra *.rv)"),
             QStringLiteral("Video Files (*.avi *.wmv *.flv *.mpg *.mpeg *.vob *.asf)"),
             QStringLiteral("Windows Media Files (*.asf *.wma *.wmv)"),
             QStringLiteral("DVD Files (*.vob)"),
             QStringLiteral("Audio Files (*.wav *.wma *.mpa *.mp2 *.mp3)"),
             QStringLiteral("Real Media Files (*.rm *.ra *.rv)"),
+            QStringLiteral("All files (*)"),
         };
         QCOMPARE(LocalFilesNameFilters(), expected);
+    }
+
+    // The filter the dialog opens with shows today's files, whatever the case of their names.
+    void theDialogOpensShowingTodaysFiles() {
+        Sandbox box;
+        for (const char* name : {"a.mp4", "b.MKV", "c.webm", "d.flac", "e.avi", "notes.txt"})
+            box.write(name, "x");
+        AppSettings settings = FreshSettings();
+        std::strcpy(settings.localFolder, (box.root().string() + "/").c_str());
+        QString selected;
+        WhenModalOpens<QFileDialog>([&](QFileDialog* dialog) {
+            selected = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        std::vector<std::string> files;
+        QCOMPARE(ChooseLocalFiles(nullptr, &settings, &files), 0);
+        QCOMPARE(selected, LocalFilesNameFilters().first());
+        const QString patterns = selected.section(QLatin1Char('('), 1).chopped(1);
+        const QStringList shown =
+            QDir(QString::fromStdString(box.root().string()))
+                .entryList(patterns.split(QLatin1Char(' ')), QDir::Files, QDir::Name);
+        QCOMPARE(shown, (QStringList{QStringLiteral("a.mp4"), QStringLiteral("b.MKV"),
+                                     QStringLiteral("c.webm"), QStringLiteral("d.flac"),
+                                     QStringLiteral("e.avi")}));
     }
 
     void pairTextBecomesQtFilters_data() {
