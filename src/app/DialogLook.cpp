@@ -2,13 +2,81 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+#include "app/DesktopLook.h"
+#include "app/WindowSize.h"
+
+namespace {
+
+// Grows a dialog and its controls with a font larger than the one they were drawn for, once,
+// just before the dialog is first shown (when every control is in place).
+class FontFit : public QObject {
+public:
+    explicit FontFit(QDialog* dialog) : QObject(dialog), dialog_(dialog) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Show && !done_) {
+            done_ = true;
+            FitDialogToFont(dialog_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog* dialog_;
+    bool done_ = false;
+};
+
+int Scaled(int value, double scale) {
+    return static_cast<int>(std::lround(value * scale));
+}
+
+} // namespace
 
 void MakeFixedDialog(QDialog* dialog, int clientWidth, int clientHeight) {
     dialog->setFixedSize(clientWidth, clientHeight);
     dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     dialog->setSizeGripEnabled(false);
+    dialog->installEventFilter(new FontFit(dialog));
+}
+
+void FitDialogToFont(QDialog* dialog) {
+    const QSize before = dialog->size();
+    const QScreen* screen = dialog->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    // Before the dialog is mapped its frame is unknown: leave room for a usual one.
+    const QSize room =
+        available.size() - QSize(2 * WindowFrameWidth, 2 * WindowFrameWidth + WindowCaptionHeight);
+    const double scale = DialogScaleFor(dialog->fontMetrics().height(), before, room);
+    if (scale != 1.0) {
+        for (QWidget* child :
+             dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow()) continue;
+            const QRect designed = child->geometry();
+            // Labels are sized by their text in the font they show it in already: they move.
+            const QSize size = qobject_cast<QLabel*>(child) != nullptr
+                                   ? designed.size().expandedTo(child->sizeHint())
+                                   : QSize(Scaled(designed.width(), scale),
+                                           Scaled(designed.height(), scale));
+            child->setGeometry(
+                QRect(QPoint(Scaled(designed.x(), scale), Scaled(designed.y(), scale)), size));
+        }
+        const QSize after(Scaled(before.width(), scale), Scaled(before.height(), scale));
+        dialog->setFixedSize(after);
+        // Still centred where it was placed.
+        dialog->move(dialog->pos() - QPoint((after.width() - before.width()) / 2,
+                                            (after.height() - before.height()) / 2));
+    }
+    if (!available.isEmpty())
+        dialog->move(PlacedInside(QRect(dialog->pos(), dialog->size() + QSize(0, WindowCaptionHeight)),
+                                  available)
+                         .topLeft());
 }
 
 QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, int x, int y) {
@@ -24,9 +92,9 @@ QLabel* PlaceLinkLabel(QWidget* parent, const QString& name, const QString& text
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<a href=\"#\" style=\"color:#0000ff; font-weight:bold; "
-                                  "text-decoration:underline\">%1</a>")
-                       .arg(text.toHtmlEscaped()));
+    label->setText(QStringLiteral("<a href=\"#\" style=\"color:%1; font-weight:bold; "
+                                  "text-decoration:underline\">%2</a>")
+                       .arg(ReadableLinkColour(parent->palette()).name(), text.toHtmlEscaped()));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     label->setCursor(Qt::PointingHandCursor);
     label->adjustSize();
@@ -40,6 +108,7 @@ QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& te
     button->setObjectName(name);
     button->setIcon(QApplication::style()->standardIcon(glyph));
     button->setGeometry(x, y, width, height);
-    button->setAutoDefault(false);
+    // A focused button takes Enter itself; elsewhere Enter goes to the default button.
+    button->setAutoDefault(true);
     return button;
 }

@@ -14,10 +14,16 @@ class QWidget;
 inline constexpr int DialogHelpContext = 10;
 inline constexpr int AboutHelpContext = 50;
 
-// A dialog border: the client area keeps the designed size and cannot be resized.
+// A dialog border: the client area keeps the designed size and cannot be resized. With a
+// desktop font larger than the dialogs were drawn for, the dialog and its controls grow with it
+// when it is first shown (FitDialogToFont).
 void MakeFixedDialog(QDialog* dialog, int clientWidth, int clientHeight);
+// Scales the places and sizes of the dialog's controls and its own size by DialogScaleFor its
+// font's line height and its screen's room (labels, sized by their text, only move),
+// and keeps the dialog inside the screen's available area.
+void FitDialogToFont(QDialog* dialog);
 QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
-// Blue, bold and underlined, with a hand cursor; clicking it emits linkActivated.
+// The palette's link colour (readable on the background), bold and underlined, with a hand cursor; clicking it emits linkActivated.
 QLabel* PlaceLinkLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
 QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& text, int x, int y,
                          int width, int height, QStyle::StandardPixmap glyph);

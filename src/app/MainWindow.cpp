@@ -14,9 +14,13 @@
 
 #include "app/CommandStates.h"
 #include "app/DataFolder.h"
+#include "app/DesktopNotifier.h"
+#include "app/SelectionCommands.h"
 #include "app/TipDialog.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowSize.h"
 #include "app/WorkIntake.h"
+#include "controls/ColumnShares.h"
 #include "controls/ListViewData.h"
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
@@ -49,6 +53,12 @@ void StartUpdateCheck(UpdateCheckJob& job, AppState& state, QObject* window) {
               });
 }
 
+QString PlacementFile(const char* dataFolder) {
+    char path[ProgramPathBufferSize];
+    JoinFolder(path, dataFolder, WindowPlacementFileName);
+    return QString::fromUtf8(path);
+}
+
 } // namespace
 
 TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
@@ -59,7 +69,7 @@ TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
     FMain = this;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/vidferry.png")));
     CreateControls();
     CreateMenus();
@@ -78,7 +88,7 @@ void TFMain::FormCreate() {
     state_.appClosing.store(0, std::memory_order_release);
 
     const WindowSize inner = InnerWindowSize(OuterWindowSize(DesignedOuterWidth));
-    setFixedSize(inner.width, inner.height);
+    FitWindowToScreen(this, QSize(inner.width, inner.height));
 
     UiBridgeCreate();
 
@@ -130,10 +140,13 @@ void TFMain::FormCreate() {
     state_.view = this;
     state_.window.showBusyAnimation = [this](bool on) { ShowBusyAnimation(on); };
     state_.window.updateCommandStates = [this] { UpdateCommandStates(); };
+    auto* notifier = new DesktopNotifier([this] { return isActiveWindow(); }, {}, this);
+    state_.window.entryEnded = [notifier](const VideoEntry* entry) { notifier->entryEnded(entry); };
 
     if (!state_.listLock.exists()) state_.listLock.create();
 
     CenterWindowOnScreen(this);
+    RestoreWindowPlace(this, PlacementFile(dataFolder_));
     UpdateCommandStates();
     created_ = true;
 }
@@ -152,6 +165,8 @@ void TFMain::FormActivate() {
     const int count = EntryCount(state_.entryList.get());
     RefreshEntryRows(this, count);
     LVBook->setFocus(Qt::ActiveWindowFocusReason);
+    RestoreColumnWidths(LVBook, PlacementFile(dataFolder_));
+    ShareColumnsFromNowOn(LVBook);
     if (count > 0) LVBook->lvdGoto(count - 1);
     UpdateCommandStates();
     if (state_.settings.showTips != 0) TipoftheDay1Click();
@@ -178,6 +193,7 @@ void TFMain::FormDestroy() {
     updateCheck_->stop();
     StorePanelSettings();
     SaveSettings(&state_.settings, state_.settingsPath);
+    SaveWindowPlacement(this, LVBook, PlacementFile(dataFolder_));
     // Unfinished entries become Cancelled and lose their output files; their transfers and
     // encoders are ended first and every worker has ended afterwards, so none touches a freed
     // entry.
@@ -192,7 +208,9 @@ void TFMain::FormDestroy() {
 }
 
 bool TFMain::ApplicationHelp(std::uint16_t command, std::int32_t data, bool* callHelp) {
-    if ((command == HelpCommandNone && data == 0) || command == HelpContext) OpenUrl(helpFile_);
+    if (((command == HelpCommandNone && data == 0) || command == HelpContext) &&
+        OpenUrl(helpFile_) == 0)
+        AppMessageBox(MbIconInformation, AppTitle, OpenHelpFailedMessage, helpFile_);
     if (callHelp != nullptr) *callHelp = false;
     return false;
 }
@@ -245,11 +263,8 @@ void TFMain::UpdateCommandStates() {
     const EntryList* list = state_.entryList.get();
     const int count = list != nullptr ? EntryCount(list) : 0;
     const int row = FocusedEntryRow(count, count > 0 ? LVBook->lvdIndexFocused() : -1);
-    const VideoEntry* entry = row >= 0 ? EntryAt(list, row) : nullptr;
     const CommandStates states =
-        entry != nullptr ? CommandStatesFor(true, entry->status.load(std::memory_order_acquire),
-                                            entry->sourceKind)
-                         : CommandStatesFor(false, 0, 0);
+        SelectionCommandStates(list, row, CommandRows(LVBook, count));
     Stop1->setEnabled(states.stop);
     Stop2->setEnabled(states.stop);
     Resume1->setEnabled(states.resume);

@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -10,9 +12,11 @@
 #include "app/LocalFilesDialog.h"
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
+#include "app/SelectionCommands.h"
 #include "app/TipDialog.h"
 #include "app/WorkIntake.h"
 #include "controls/ListViewData.h"
+#include "entries/DeleteEntries.h"
 #include "entries/EntryList.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
@@ -29,6 +33,11 @@ void OpenWebPage(const char* address) {
         AppMessageBox(MbIconInformation, AppTitle, OpenPageFailedMessage, address);
 }
 
+bool FileExists(const char* path) {
+    struct stat info {};
+    return path[0] != '\0' && stat(path, &info) == 0;
+}
+
 } // namespace
 
 int TFMain::PlayFocusedEntry() {
@@ -38,7 +47,10 @@ int TFMain::PlayFocusedEntry() {
     if (entry == nullptr || entry->status.load(std::memory_order_acquire) != StatusOk) return 1;
     char outputPath[ProgramPathBufferSize];
     CopyEntryOutputPath(entry, outputPath, sizeof outputPath);
-    if (OpenUrl(outputPath) == 0)
+    // A file moved or deleted since: say so instead of handing the launcher a missing path.
+    if (!FileExists(outputPath))
+        AppMessageBox(MbIconInformation, AppTitle, VideoMissingMessage, outputPath);
+    else if (OpenUrl(outputPath) == 0)
         AppMessageBox(MbIconInformation, AppTitle, OpenVideoFailedMessage, outputPath);
     return 1;
 }
@@ -74,27 +86,42 @@ void TFMain::TBConvertClick() {
 }
 
 void TFMain::DeleteEntry1Click() {
-    DeleteFocusedEntry(state_.entryList.get(), this, &state_.listLock, &WithdrawWaitingEntry);
+    EntryList* list = state_.entryList.get();
+    const std::vector<int> rows = CommandRows(LVBook, EntryCount(list));
+    // One row keeps the single-entry command as it always was; with several, entries still
+    // working (waiting ones too) are skipped.
+    if (rows.size() <= 1)
+        DeleteFocusedEntry(list, this, &state_.listLock, &WithdrawWaitingEntry);
+    else
+        DeleteEntryRows(list, this, &state_.listLock, rows);
+    UpdateCommandStates();
 }
 void TFMain::DeleteEntry2Click() {
     DeleteEntry1Click();
 }
 
 void TFMain::Stop1Click() {
-    ::Stop1Click();
+    const EntryList* list = state_.entryList.get();
+    for (int row : RowsFor(list, CommandRows(LVBook, EntryCount(list)), &CommandStates::stop))
+        StopDownload(row);
 }
 void TFMain::Stop2Click() {
     Stop1Click();
 }
 void TFMain::Resume1Click() {
-    ::Resume1Click();
+    const EntryList* list = state_.entryList.get();
+    for (int row : RowsFor(list, CommandRows(LVBook, EntryCount(list)), &CommandStates::resume))
+        ResumeDownload(row);
+    UpdateCommandStates();
 }
 void TFMain::Resume2Click() {
     Resume1Click();
 }
 
 void TFMain::OpenOutputFolder1Click() {
-    OpenUrl(state_.settings.destFolder);
+    if (OpenUrl(state_.settings.destFolder) == 0)
+        AppMessageBox(MbIconInformation, AppTitle, OpenFolderFailedMessage,
+                      state_.settings.destFolder);
 }
 void TFMain::OpenOutputFolder2Click() {
     OpenOutputFolder1Click();
@@ -192,8 +219,10 @@ void TFMain::CBVideoForChange() {
 void TFMain::LVBookLVDChange(TListViewData*, const LvChange&) {
     UpdateCommandStates();
 }
-void TFMain::LVBookKeyDown(TListViewData*, int) {
+void TFMain::LVBookKeyDown(TListViewData*, int key) {
     UpdateCommandStates();
+    // Enter on a row plays it, as a double-click does.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) PlayFocusedEntry();
 }
 void TFMain::MainMenu1Change() {
     UpdateCommandStates();

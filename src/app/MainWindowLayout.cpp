@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -12,9 +13,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/ClickLabel.h"
+#include "app/DesktopLook.h"
 #include "app/MainWindow.h"
+#include "controls/CutTextTips.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
 #include "support/FixedTexts.h"
@@ -32,34 +36,32 @@ constexpr int ToolCaptionMargin = 10;
 constexpr int AnimationWidth = 32;
 constexpr int AnimationHeight = 37;
 constexpr int EditHeight = 21;
-constexpr int WindowFontPixels = 11;
-constexpr int GapAfterExample = 8;
-
-QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+constexpr int GapAfterExample = 14;
+constexpr int PanelMargin = 8;
+constexpr int ButtonGap = 7;
+constexpr int FolderButtonWidth = 25;
+constexpr int AddButtonWidth = 50;
+constexpr int FormatListGap = 15;
+// The designed widths of the folder edit and the format list: a wider window shares its extra
+// room between them in this ratio.
+constexpr int FolderEditWidth = 305;
+constexpr int FormatListWidth = 225;
 
 QString Text(const char* text) {
     return QString::fromUtf8(text);
 }
 
-void Place(QWidget* widget, int x, int y, int width = -1, int height = -1) {
-    if (width < 0 || height < 0) {
-        widget->adjustSize();
-        if (width < 0) width = widget->width();
-        if (height < 0) height = widget->height();
-    }
-    widget->setGeometry(x, y, width, height);
+// Controls side by side in one row share the height of the tallest, at least the designed 21.
+void MatchHeights(std::initializer_list<QWidget*> row) {
+    int height = EditHeight;
+    for (QWidget* widget : row) height = std::max(height, widget->sizeHint().height());
+    for (QWidget* widget : row) widget->setFixedHeight(height);
 }
 
 } // namespace
 
 void TFMain::CreateControls() {
-    setFont(PixelFont(font(), WindowFontPixels));
-
+    // The window, its list and its dialogs all take the desktop's font: no font of our own.
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     auto* column = new QVBoxLayout(client);
@@ -98,7 +100,6 @@ void TFMain::CreateControls() {
 void TFMain::CreatePanelTop() {
     PanelTop = new QFrame(centralWidget());
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
-    PanelTop->setFixedHeight(PanelTopHeight);
     PanelTop->setFrameShape(QFrame::Panel);
     PanelTop->setFrameShadow(QFrame::Raised);
     PanelTop->setLineWidth(1);
@@ -130,7 +131,9 @@ void TFMain::CreatePanelTop() {
         // 51 wide as designed, wider only where our font needs more room for the caption.
         const int captionWidth =
             button->fontMetrics().horizontalAdvance(action->text()) + ToolCaptionMargin;
-        button->setFixedSize(std::max(ToolButtonWidth, captionWidth), ToolButtonHeight);
+        // 36 high as designed, higher where the caption under the icon needs it.
+        const int height = std::max(ToolButtonHeight, button->sizeHint().height());
+        button->setFixedSize(std::max(ToolButtonWidth, captionWidth), height);
         button->setFocusPolicy(Qt::NoFocus);
     };
     auto addSeparator = [this]() {
@@ -158,42 +161,59 @@ void TFMain::CreatePanelTop() {
     busyMovie_ = new QMovie(QStringLiteral(":/busy.gif"), QByteArray(), RxGIFAnimator1);
     RxGIFAnimator1->setMovie(busyMovie_);
     row->addWidget(RxGIFAnimator1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    PanelTop->setFixedHeight(
+        std::max(PanelTopHeight, ToolBar1->sizeHint().height() + 2 * PanelTop->frameWidth() + 2));
 }
 
 void TFMain::CreatePanelURLEntry() {
     PanelURLEntry = new QWidget(Panel1);
     PanelURLEntry->setObjectName(QStringLiteral("PanelURLEntry"));
-    PanelURLEntry->setFixedHeight(PanelURLEntryHeight);
+    PanelURLEntry->setMinimumHeight(PanelURLEntryHeight);
 
     Label1 = new QLabel(QStringLiteral("URL Video:"), PanelURLEntry);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Place(Label1, 8, 8);
-
     Label4 = new ClickLabel(QStringLiteral("Example:  ") + Text(ExampleWatchUrl), PanelURLEntry);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Place(Label4, 80, 8);
-
+    // On a screen too narrow for it the example gives way first.
+    Label4->setMinimumWidth(1);
     LBFindVideos = new ClickLabel(QStringLiteral("Find Videos"), PanelURLEntry);
     LBFindVideos->setObjectName(QStringLiteral("LBFindVideos"));
     QFont link = LBFindVideos->font();
     link.setBold(true);
     link.setUnderline(true);
     LBFindVideos->setFont(link);
-    QPalette blue = LBFindVideos->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    LBFindVideos->setPalette(blue);
-    // Our font may be wider than the one the window was drawn for: never let the example run
-    // under the link.
-    Place(LBFindVideos, std::max(384, Label4->geometry().right() + GapAfterExample), 8);
+    QPalette linkColours = LBFindVideos->palette();
+    linkColours.setColor(QPalette::WindowText, ReadableLinkColour(linkColours));
+    LBFindVideos->setPalette(linkColours);
 
     EVideoEntry = new QLineEdit(PanelURLEntry);
     EVideoEntry->setObjectName(QStringLiteral("EVideoEntry"));
-    Place(EVideoEntry, 8, 24, 513, EditHeight);
-
     BDownload = new QPushButton(QStringLiteral("Add"), PanelURLEntry);
     BDownload->setObjectName(QStringLiteral("BDownload"));
-    BDownload->setAutoDefault(false);
-    Place(BDownload, 528, 24, 50, EditHeight);
+    BDownload->setAutoDefault(true);
+    BDownload->setFixedWidth(std::max(
+        AddButtonWidth, BDownload->fontMetrics().horizontalAdvance(BDownload->text()) + 16));
+    MatchHeights({EVideoEntry, BDownload});
+
+    // The labels keep their designed places; the edit takes every extra pixel of width.
+    auto* labels = new QHBoxLayout;
+    labels->setSpacing(0);
+    labels->addWidget(Label1);
+    labels->addSpacing(std::max(ButtonGap, 80 - PanelMargin - Label1->sizeHint().width()));
+    labels->addWidget(Label4);
+    labels->addSpacing(GapAfterExample);
+    labels->addWidget(LBFindVideos);
+    labels->addStretch(1);
+    auto* entry = new QHBoxLayout;
+    entry->setSpacing(ButtonGap);
+    entry->addWidget(EVideoEntry, 1);
+    entry->addWidget(BDownload);
+    auto* column = new QVBoxLayout(PanelURLEntry);
+    column->setContentsMargins(PanelMargin, PanelMargin, PanelMargin + 3, PanelMargin / 2);
+    column->setSpacing(3);
+    column->addLayout(labels);
+    column->addLayout(entry);
+    column->addStretch(1);
 }
 
 void TFMain::CreateListView() {
@@ -204,19 +224,21 @@ void TFMain::CreateListView() {
         LVBook->lvdAddColumn(Text(EntryColumnTitles[column]), width);
     }
     LVBook->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Sources and names cut off by their column show whole in a tooltip.
+    auto* tips = new CutTextTips(LVBook);
+    LVBook->setItemDelegateForColumn(ColumnSource, tips);
+    LVBook->setItemDelegateForColumn(ColumnName, tips);
 }
 
 void TFMain::CreatePanelSettings() {
     PanelSettings = new QWidget(Panel1);
     PanelSettings->setObjectName(QStringLiteral("PanelSettings"));
-    PanelSettings->setFixedHeight(PanelSettingsHeight);
+    PanelSettings->setMinimumHeight(PanelSettingsHeight);
 
     Label2 = new QLabel(QStringLiteral("Destination Folder:"), PanelSettings);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Place(Label2, 8, 8);
     Label3 = new QLabel(QStringLiteral("Video Format:"), PanelSettings);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Place(Label3, 352, 8);
 
     EdDir = new QLineEdit(PanelSettings);
     EdDir->setObjectName(QStringLiteral("EdDir"));
@@ -224,15 +246,33 @@ void TFMain::CreatePanelSettings() {
     QFont bold = EdDir->font();
     bold.setBold(true);
     EdDir->setFont(bold);
-    Place(EdDir, 8, 21, 305, EditHeight);
 
     BSelectDir = new QPushButton(QStringLiteral("..."), PanelSettings);
     BSelectDir->setObjectName(QStringLiteral("BSelectDir"));
-    BSelectDir->setAutoDefault(false);
-    Place(BSelectDir, 312, 21, 25, EditHeight);
+    BSelectDir->setAutoDefault(true);
+    BSelectDir->setFixedWidth(std::max(FolderButtonWidth, BSelectDir->fontMetrics().horizontalAdvance(
+                                                              BSelectDir->text()) + 12));
 
     CBVideoFor = new QComboBox(PanelSettings);
     CBVideoFor->setObjectName(QStringLiteral("CBVideoFor"));
     CBVideoFor->setMaxVisibleItems(10);
-    Place(CBVideoFor, 352, 21, 225, EditHeight);
+    // The longest format name decides only the list's minimum, not the window's.
+    CBVideoFor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CBVideoFor->setMinimumContentsLength(12);
+    MatchHeights({EdDir, BSelectDir, CBVideoFor});
+
+    auto* grid = new QGridLayout(PanelSettings);
+    grid->setContentsMargins(PanelMargin, PanelMargin, PanelMargin + 3, PanelMargin / 2);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(Label2, 0, 0, 1, 2);
+    grid->addWidget(Label3, 0, 3);
+    grid->addWidget(EdDir, 1, 0);
+    grid->addWidget(BSelectDir, 1, 1);
+    grid->addItem(new QSpacerItem(FormatListGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1,
+                  2);
+    grid->addWidget(CBVideoFor, 1, 3);
+    grid->setColumnStretch(0, FolderEditWidth);
+    grid->setColumnStretch(3, FormatListWidth);
+    grid->setRowStretch(2, 1);
 }

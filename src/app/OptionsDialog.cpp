@@ -32,7 +32,8 @@ QPushButton* PlaceFolderButton(QWidget* parent, const QString& name, int x, int 
     auto* button = new QPushButton(QStringLiteral("..."), parent);
     button->setObjectName(name);
     button->setGeometry(x, y, 25, 21);
-    button->setAutoDefault(false);
+    // A focused button takes Enter itself; elsewhere Enter goes to the default button.
+    button->setAutoDefault(true);
     return button;
 }
 

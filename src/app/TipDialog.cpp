@@ -21,14 +21,22 @@ namespace {
 
 constexpr int EscapeCharacter = 27;
 
+// The tip area in the desktop's colours for text on a page: its text colour for the rules and the
+// frame, its page colour behind the tip.
+QPalette PageColours(const QPalette& palette) {
+    QPalette page = palette;
+    page.setColor(QPalette::Window, palette.color(QPalette::Base));
+    page.setColor(QPalette::WindowText, palette.color(QPalette::Text));
+    return page;
+}
+
 QFrame* PlaceShape(QWidget* parent, const QString& name, const QRect& area, bool filledBlack) {
     auto* shape = new QFrame(parent);
     shape->setObjectName(name);
     shape->setGeometry(area);
     shape->setAutoFillBackground(true);
-    QPalette colours = shape->palette();
-    colours.setColor(QPalette::Window, filledBlack ? Qt::black : Qt::white);
-    colours.setColor(QPalette::WindowText, Qt::black);
+    QPalette colours = PageColours(parent->palette());
+    if (filledBlack) colours.setColor(QPalette::Window, colours.color(QPalette::WindowText));
     shape->setPalette(colours);
     if (!filledBlack) {
         shape->setFrameShape(QFrame::Box);
@@ -54,15 +62,17 @@ TFTip::TFTip(QWidget* owner) : QDialog(owner) {
     LBTitle = new QLabel(this);
     LBTitle->setObjectName(QStringLiteral("LBTitle"));
     LBTitle->setTextFormat(Qt::PlainText);
+    // The heading as much larger than the desktop's font as it was drawn (19 against 11 pixels).
     QFont headingFont = LBTitle->font();
     headingFont.setBold(true);
-    headingFont.setPixelSize(19);
+    if (headingFont.pointSizeF() > 0)
+        headingFont.setPointSizeF(headingFont.pointSizeF() * 19.0 / 11.0);
+    else
+        headingFont.setPixelSize(headingFont.pixelSize() * 19 / 11);
     LBTitle->setFont(headingFont);
     LBTitle->setAutoFillBackground(true);
-    QPalette white = LBTitle->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    LBTitle->setPalette(white);
+    const QPalette page = PageColours(palette());
+    LBTitle->setPalette(page);
     LBTitle->move(76, 28);
 
     Shape2 = PlaceShape(this, QStringLiteral("Shape2"), QRect(24, 56, 393, 2), true);
@@ -75,12 +85,9 @@ TFTip::TFTip(QWidget* owner) : QDialog(owner) {
     REText->setAcceptRichText(false);
     REText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     REText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    REText->setPalette(white);
+    REText->setPalette(page);
     REText->viewport()->setAutoFillBackground(true);
-    REText->viewport()->setPalette(white);
-    QFont tipFont = REText->font();
-    tipFont.setPixelSize(13);
-    REText->setFont(tipFont);
+    REText->viewport()->setPalette(page);
     REText->installEventFilter(this);
 
     CBStartup = new QCheckBox(QStringLiteral("Show at startup"), this);

@@ -1,5 +1,12 @@
 #include "app/WindowSize.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSize>
+#include <QWidget>
+
+#include "app/DesktopLook.h"
+
 WindowSize OuterWindowSize(int designedOuterWidth) {
     int width = designedOuterWidth;
     if (width < MinimumOuterWidth) width = MinimumOuterWidth;
@@ -12,4 +19,15 @@ WindowSize OuterWindowSize(int designedOuterWidth) {
 WindowSize InnerWindowSize(WindowSize outer) {
     return {outer.width - 2 * WindowFrameWidth,
             outer.height - 2 * WindowFrameWidth - WindowCaptionHeight};
+}
+
+void FitWindowToScreen(QWidget* window, const QSize& designed) {
+    const QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    // Before the window is shown its frame is unknown: leave room for a usual one.
+    const QSize frame(2 * WindowFrameWidth, 2 * WindowFrameWidth + WindowCaptionHeight);
+    const QSize available = screen != nullptr ? screen->availableGeometry().size() - frame
+                                              : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->setMinimumSize(window->minimumSizeHint().boundedTo(available));
+    window->resize(OpeningSize(designed, window->sizeHint(), available));
 }

@@ -21,3 +21,10 @@ struct WindowSize {
 WindowSize OuterWindowSize(int designedOuterWidth);
 // The size of our window (menu bar and panels) inside that outer size.
 WindowSize InnerWindowSize(WindowSize outer);
+
+class QSize;
+class QWidget;
+// The window may be resized: it opens at the designed size, larger where the desktop's font
+// needs more room for its controls, never larger than the available area of its screen (less
+// the frame); its minimum is what its contents need, within the same bound.
+void FitWindowToScreen(QWidget* window, const QSize& designed);

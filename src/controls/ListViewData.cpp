@@ -40,17 +40,29 @@ int ListViewDataModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListViewDataModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    char text[LvCellTextMax];
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) {
+        // Asked for every painted cell: no allocation beyond the text itself.
+        char text[LvCellTextMax];
+        return cellText(index, text, LvCellTextMax);
+    }
+    if (role == LvFullTextRole) {
+        std::vector<char> text(static_cast<size_t>(LvCellFullTextMax));
+        return cellText(index, text.data(), LvCellFullTextMax);
+    }
+    return {};
+}
+
+QString ListViewDataModel::cellText(const QModelIndex& index, char* text, int size) const {
     text[0] = '\0';
     LvItem item;
     item.mask = LvifText;
     item.iItem = index.row();
     item.iSubItem = index.column();
     item.pszText = text;
-    item.cchTextMax = LvCellTextMax;
+    item.cchTextMax = size;
     owner_->lvdRequestText(item);
-    text[LvCellTextMax - 1] = '\0';
+    text[size - 1] = '\0';
     const qsizetype length = static_cast<qsizetype>(std::strlen(text));
     return QString::fromUtf8(text, WholeUtf8Length(text, length));
 }

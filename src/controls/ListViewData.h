@@ -24,6 +24,9 @@ enum LvItemState : unsigned {
 };
 
 inline constexpr int LvCellTextMax = 260;
+// A cell's whole text, asked for only when a tooltip shows it: longer than what is painted.
+inline constexpr int LvCellFullTextMax = 4096;
+inline constexpr int LvFullTextRole = Qt::UserRole + 1;
 
 // One cell request: row iItem, column iSubItem; the owner writes at most cchTextMax - 1 bytes
 // and a terminator into pszText when mask holds LvifText.
@@ -70,6 +73,9 @@ public:
     void allChanged();
 
 private:
+    // Asks the owner for one cell's text in a buffer of size bytes.
+    QString cellText(const QModelIndex& index, char* text, int size) const;
+
     TListViewData* owner_;
     std::vector<QString> captions_;
     int count_ = 0;

@@ -23,6 +23,8 @@ struct WindowHooks {
     std::function<void(bool on)> showBusyAnimation;
     // Brings the enabled state of Stop, Resume, Delete and Play up to date for the focused row.
     std::function<void()> updateCommandStates;
+    // An entry's job has ended (its status is final).
+    std::function<void(const VideoEntry* entry)> entryEnded;
 };
 
 struct AppState {

@@ -33,11 +33,12 @@ int ConvertThreadEntry(WorkerThread* worker) {
     return RunConvertJob(StartRun(worker));
 }
 
-void OnJobDone(WorkerThread*) {
+void OnJobDone(WorkerThread* worker) {
     AppState& app = App();
     if (app.closing()) return;
     if (CountActiveEntries(app.entryList.get()) == 0) ShowBusyAnimation(false);
     if (app.window.updateCommandStates) app.window.updateCommandStates();
+    if (app.window.entryEnded) app.window.entryEnded(static_cast<const VideoEntry*>(worker->context));
 }
 
 void RefreshEntryRow(VideoEntry* entry) {

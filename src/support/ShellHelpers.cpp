@@ -1,7 +1,6 @@
 #include "support/ShellHelpers.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -15,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "support/DesktopLauncher.h"
 #include "support/ShellHooks.h"
 #include "support/Strings.h"
 
@@ -49,12 +49,7 @@ int ShowMessageBox(int flags, const std::string& caption, const std::string& tex
 
 // Web addresses go to the browser; a path on this computer opens with its default program.
 int OpenInDesktop(const std::string& address) {
-    const QString text = QString::fromUtf8(address.c_str());
-    if (text.isEmpty()) return 0;
-    const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text)
-                                                       : QUrl(text, QUrl::TolerantMode);
-    if (!url.isValid()) return 0;
-    return QDesktopServices::openUrl(url) ? 1 : 0;
+    return OpenWithDesktop(QString::fromUtf8(address.c_str())) ? 1 : 0;
 }
 
 } // namespace

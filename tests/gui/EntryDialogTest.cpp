@@ -64,6 +64,18 @@ private slots:
         QCOMPARE(dialog.property("helpContext").toInt(), 10);
     }
 
+    // Enter on the focused Cancel button cancels, whatever the address field holds.
+    void enterOnAFocusedButtonPressesIt() {
+        char address[VideoUrlBufferSize] = "kept";
+        WhenModalOpens<TFEEntry>([&](TFEEntry* dialog) {
+            QTest::keyClicks(dialog->EdURL, QStringLiteral("http://www.youtube.com/watch?v=x"));
+            dialog->BCancel->setFocus();
+            QTest::keyClick(dialog->BCancel, Qt::Key_Return);
+        });
+        QVERIFY(!AskVideoUrl(static_cast<QWidget*>(nullptr), address));
+        QCOMPARE(std::string(address), std::string("kept"));
+    }
+
     void closingWithoutOkLeavesTheBufferAlone_data() {
         QTest::addColumn<CloseBy>("closeBy");
         QTest::newRow("Cancel button") << CloseBy::CancelButton;

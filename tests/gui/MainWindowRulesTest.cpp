@@ -1,5 +1,6 @@
 // The main window's pure rules: its size, which commands the focused entry enables, and where
 // the data folder is.
+#include <QPalette>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -8,6 +9,7 @@
 
 #include "app/CommandStates.h"
 #include "app/DataFolder.h"
+#include "app/DesktopLook.h"
 #include "app/WindowSize.h"
 #include "common/Sandbox.h"
 #include "entries/VideoEntry.h"
@@ -28,7 +30,104 @@ private slots:
     void markerThatIsAFolderDoesNotCount();
     void joinFolderAddsOneSeparator_data();
     void joinFolderAddsOneSeparator();
+    void contrastRatioSpansOneToTwentyOne();
+    void linkColourReadsOnItsBackground_data();
+    void linkColourReadsOnItsBackground();
+    void openingSizeNeverExceedsTheScreen_data();
+    void openingSizeNeverExceedsTheScreen();
+    void savedFrameIsPlacedInsideTheScreen_data();
+    void savedFrameIsPlacedInsideTheScreen();
+    void dialogsGrowOnlyWithLargerFonts_data();
+    void dialogsGrowOnlyWithLargerFonts();
 };
+
+void MainWindowRulesTest::contrastRatioSpansOneToTwentyOne() {
+    QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white)), 21);
+    QCOMPARE(ContrastRatio(Qt::white, Qt::black), ContrastRatio(Qt::black, Qt::white));
+    QCOMPARE(ContrastRatio(QColor(0x33, 0x66, 0x99), QColor(0x33, 0x66, 0x99)), 1.0);
+}
+
+void MainWindowRulesTest::linkColourReadsOnItsBackground_data() {
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("link");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("blue on white") << QColor(Qt::white) << QColor(0, 0, 255) << true;
+    QTest::newRow("light blue on a dark grey") << QColor(0x20, 0x20, 0x20)
+                                               << QColor(0x8a, 0xb4, 0xf8) << true;
+    QTest::newRow("dark blue on black") << QColor(Qt::black) << QColor(0, 0, 255) << false;
+    QTest::newRow("dark blue on a dark grey") << QColor(0x31, 0x36, 0x3b)
+                                              << QColor(0x29, 0x80, 0xb9) << false;
+    QTest::newRow("pale blue on white") << QColor(Qt::white) << QColor(0xb0, 0xc8, 0xff) << false;
+}
+
+void MainWindowRulesTest::linkColourReadsOnItsBackground() {
+    QFETCH(QColor, window);
+    QFETCH(QColor, link);
+    QFETCH(bool, kept);
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Link, link);
+    const QColor shown = ReadableLinkColour(palette);
+    QVERIFY2(ContrastRatio(shown, window) >= 4.5, qPrintable(shown.name()));
+    QCOMPARE(shown == link, kept);
+    // Still recognisably the link's hue.
+    QVERIFY(qAbs(shown.toHsl().hslHue() - link.toHsl().hslHue()) <= 2);
+}
+
+void MainWindowRulesTest::openingSizeNeverExceedsTheScreen_data() {
+    QTest::addColumn<QSize>("contents");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("opening");
+    QTest::newRow("as designed") << QSize(450, 300) << QSize(1914, 1055) << QSize(589, 421);
+    QTest::newRow("a larger font") << QSize(700, 480) << QSize(1914, 1055) << QSize(700, 480);
+    QTest::newRow("a small screen") << QSize(450, 300) << QSize(394, 275) << QSize(394, 275);
+    QTest::newRow("both") << QSize(700, 480) << QSize(794, 375) << QSize(700, 375);
+}
+
+void MainWindowRulesTest::openingSizeNeverExceedsTheScreen() {
+    QFETCH(QSize, contents);
+    QFETCH(QSize, available);
+    QFETCH(QSize, opening);
+    QCOMPARE(OpeningSize(QSize(589, 421), contents, available), opening);
+}
+
+void MainWindowRulesTest::savedFrameIsPlacedInsideTheScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("placed");
+    // The available area of a 1024x768 screen under a 32-pixel panel at the top.
+    QTest::newRow("inside stays") << QRect(100, 100, 600, 400) << QRect(100, 100, 600, 400);
+    QTest::newRow("under the panel") << QRect(100, 0, 600, 400) << QRect(100, 32, 600, 400);
+    QTest::newRow("off the right") << QRect(900, 100, 600, 400) << QRect(424, 100, 600, 400);
+    QTest::newRow("off the bottom") << QRect(100, 700, 600, 400) << QRect(100, 368, 600, 400);
+    QTest::newRow("larger than it") << QRect(-50, -50, 2000, 900) << QRect(0, 32, 1024, 736);
+}
+
+void MainWindowRulesTest::savedFrameIsPlacedInsideTheScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, placed);
+    QCOMPARE(PlacedInside(frame, QRect(0, 32, 1024, 736)), placed);
+}
+
+void MainWindowRulesTest::dialogsGrowOnlyWithLargerFonts_data() {
+    QTest::addColumn<int>("lineHeight");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("8 pt") << 13 << 1.0;
+    QTest::newRow("9 pt") << 15 << 1.0;
+    QTest::newRow("12 pt") << 20 << 20.0 / 15;
+    QTest::newRow("14 pt") << 23 << 23.0 / 15;
+}
+
+void MainWindowRulesTest::dialogsGrowOnlyWithLargerFonts() {
+    QFETCH(int, lineHeight);
+    QFETCH(double, scale);
+    QCOMPARE(DialogScaleFor(lineHeight), scale);
+    // A screen with room to spare changes nothing; a small one caps the scale, even below 1.
+    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(1914, 1055)), scale);
+    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(394, 275)),
+             std::min(394.0 / 438, 275.0 / 300));
+    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(660, 2000)),
+             std::min(scale, 660.0 / 438));
+}
 
 void MainWindowRulesTest::outerSizeFollowsTheWidth_data() {
     QTest::addColumn<int>("designed");

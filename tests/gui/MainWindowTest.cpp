@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,8 @@ private slots:
     void init();
     void cleanup();
 
-    void windowHasTheFixedSizeAndTitle();
+    void windowOpensAtTheDesignedSizeAndGrows();
+    void placeAndColumnsSurviveARestart();
     void firstStartCreatesFoldersAndShowsEverything();
     void missingDestinationBecomesTheDownloadFolder();
     void menusHaveEveryCaptionAndShortcut();
@@ -93,6 +95,7 @@ private slots:
     void cancelledFolderPickerChangesNothing();
     void formatListStoresThePreset();
     void cellTextsComeFromTheEntries();
+    void cutSourcesAndNamesShowWholeInATooltip();
     void finishedEntriesCloseWithoutQuestion();
     void pendingEntriesAreStoredCancelled();
 
@@ -114,15 +117,55 @@ void MainWindowTest::cleanup() {
     shell_.reset();
 }
 
-void MainWindowTest::windowHasTheFixedSizeAndTitle() {
+void MainWindowTest::windowOpensAtTheDesignedSizeAndGrows() {
     ProgramFolders folders;
     folders.writeSettings();
     auto window = StartMainWindow(folders);
+    // As designed at the desktop's usual font, on a screen larger than that.
     QCOMPARE(window->size(), QSize(589, 446 - 6 - 19));
-    QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->windowTitle(), QString::fromUtf8(AppTitle));
-    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // A sensible minimum: every panel's controls still fit.
+    const QString minimum = QStringLiteral("%1x%2").arg(window->minimumWidth()).arg(window->minimumHeight());
+    QVERIFY2(window->minimumWidth() >= 250 && window->minimumWidth() <= 589, qPrintable(minimum));
+    QVERIFY2(window->minimumHeight() >= 200 && window->minimumHeight() <= 421, qPrintable(minimum));
+
+    // The extra width goes to the address, the folder, the format list and the columns.
+    const int edit = window->EVideoEntry->width();
+    const int folder = window->EdDir->width();
+    const int formats = window->CBVideoFor->width();
+    const int source = window->LVBook->horizontalHeader()->sectionSize(ColumnSource);
+    const int name = window->LVBook->horizontalHeader()->sectionSize(ColumnName);
+    window->resize(589 + 400, 421);
+    QVERIFY(WaitFor([&] { return window->EVideoEntry->width() >= edit + 390; },
+                    std::chrono::seconds(10),
+                    [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
+    QCOMPARE(window->BDownload->width(), 50);
+    QVERIFY(window->EdDir->width() > folder + 100);
+    QVERIFY(window->CBVideoFor->width() > formats + 100);
+    QVERIFY(window->LVBook->horizontalHeader()->sectionSize(ColumnSource) > source + 80);
+    QVERIFY(window->LVBook->horizontalHeader()->sectionSize(ColumnName) > name + 80);
+}
+
+void MainWindowTest::placeAndColumnsSurviveARestart() {
+    ProgramFolders folders;
+    folders.writeSettings();
+    const QRect placed(120, 90, 700, 500);
+    {
+        auto window = StartMainWindow(folders);
+        window->setGeometry(placed);
+        QVERIFY(WaitFor([&] { return window->geometry() == placed; }, std::chrono::seconds(10),
+                        [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
+        window->LVBook->horizontalHeader()->resizeSection(ColumnSource, 123);
+        window->LVBook->horizontalHeader()->resizeSection(ColumnName, 234);
+    }
+    QVERIFY(std::filesystem::exists(folders.dataFile("window.ini")));
+    // The settings file keeps its layout: nothing of the window's place is in it.
+    auto window = StartMainWindow(folders);
+    QCOMPARE(window->geometry(), placed);
+    QCOMPARE(window->LVBook->horizontalHeader()->sectionSize(ColumnSource), 123);
+    QCOMPARE(window->LVBook->horizontalHeader()->sectionSize(ColumnName), 234);
 }
 
 void MainWindowTest::firstStartCreatesFoldersAndShowsEverything() {
@@ -270,7 +313,8 @@ void MainWindowTest::toolBarAndPanelsAreLaidOut() {
         QWidget* widget = window->ToolBar1->widgetForAction(button.action);
         QVERIFY(widget != nullptr);
         QVERIFY(widget->width() >= 51);
-        QCOMPARE(widget->height(), 36);
+        // 36 high as designed, or what the caption under the icon needs.
+        QCOMPARE(widget->height(), std::max(36, widget->sizeHint().height()));
         // The caption is never cut.
         QVERIFY(widget->fontMetrics().horizontalAdvance(button.action->text()) < widget->width());
         // Left to right with an 8-pixel separator after each.
@@ -279,40 +323,46 @@ void MainWindowTest::toolBarAndPanelsAreLaidOut() {
         lastRight = widget->geometry().right();
         QCOMPARE(static_cast<QToolButton*>(widget)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     }
-    QCOMPARE(window->PanelTop->height(), 41);
-    QCOMPARE(window->PanelURLEntry->height(), 57);
-    QCOMPARE(window->PanelSettings->height(), 56);
+    QVERIFY(window->PanelTop->height() >= 41);
+    QVERIFY(window->PanelURLEntry->height() >= 57);
+    QVERIFY(window->PanelSettings->height() >= 56);
     QCOMPARE(window->RxGIFAnimator1->size(), QSize(32, 37));
 
     QCOMPARE(window->Label1->text(), QStringLiteral("URL Video:"));
     QCOMPARE(window->Label1->pos(), QPoint(8, 8));
     QCOMPARE(window->Label4->text(),
              QStringLiteral("Example:  ") + QString::fromUtf8(ExampleWatchUrl));
-    QCOMPARE(window->Label4->pos(), QPoint(80, 8));
+    QVERIFY(window->Label4->x() >= 80 && window->Label4->y() == 8);
     QCOMPARE(window->Label4->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(window->LBFindVideos->text(), QStringLiteral("Find Videos"));
     QVERIFY(window->LBFindVideos->font().bold());
     QVERIFY(window->LBFindVideos->font().underline());
-    QCOMPARE(window->LBFindVideos->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    QVERIFY(window->LBFindVideos->x() >= 384);
     QVERIFY(window->LBFindVideos->x() > window->Label4->geometry().right());
-    QCOMPARE(window->EVideoEntry->geometry(), QRect(8, 24, 513, 21));
+    QVERIFY(window->LBFindVideos->geometry().right() < window->PanelURLEntry->width());
+    // The address edit fills the row up to the Add button, 50 wide at the right.
+    QCOMPARE(window->EVideoEntry->x(), 8);
+    QVERIFY(window->EVideoEntry->y() > window->Label1->geometry().bottom());
+    QVERIFY(window->EVideoEntry->width() >= 500);
+    QVERIFY(window->EVideoEntry->height() >= 21);
     QCOMPARE(window->BDownload->text(), QStringLiteral("Add"));
-    QCOMPARE(window->BDownload->geometry(), QRect(528, 24, 50, 21));
+    QCOMPARE(window->BDownload->width(), 50);
+    QCOMPARE(window->BDownload->height(), window->EVideoEntry->height());
+    QVERIFY(window->BDownload->x() > window->EVideoEntry->geometry().right());
+    QCOMPARE(window->BDownload->geometry().right(), window->PanelURLEntry->width() - 12);
 
     QCOMPARE(window->Label2->text(), QStringLiteral("Destination Folder:"));
     QCOMPARE(window->Label3->text(), QStringLiteral("Video Format:"));
-    QCOMPARE(window->EdDir->geometry(), QRect(8, 21, 305, 21));
+    QCOMPARE(window->EdDir->pos(), QPoint(8, 8 + window->Label2->height()));
+    QVERIFY(window->EdDir->width() >= 280);
     QVERIFY(!window->EdDir->isEnabled());
     QVERIFY(window->EdDir->font().bold());
     QCOMPARE(window->BSelectDir->text(), QStringLiteral("..."));
-    QCOMPARE(window->BSelectDir->geometry(), QRect(312, 21, 25, 21));
-    QCOMPARE(window->CBVideoFor->geometry(), QRect(352, 21, 225, 21));
-    QCOMPARE(window->CBVideoFor->maxVisibleItems(), 10);
-    QCOMPARE(window->CBVideoFor->count(), PresetCount);
-    for (int i = 0; i < PresetCount; ++i)
-        QCOMPARE(window->CBVideoFor->itemText(i), QString::fromUtf8(PresetTable[i].name));
-
+    QCOMPARE(window->BSelectDir->x(), window->EdDir->geometry().right() + 1);
+    QVERIFY(window->BSelectDir->width() >= 25);
+    QCOMPARE(window->CBVideoFor->x(), window->BSelectDir->geometry().right() + 1 + 15);
+    QCOMPARE(window->Label3->x(), window->CBVideoFor->x());
+    QVERIFY(window->CBVideoFor->width() >= 200);
+    QCOMPARE(window->CBVideoFor->geometry().right(), window->BDownload->geometry().right());
     QHeaderView* header = window->LVBook->horizontalHeader();
     QCOMPARE(header->sectionSize(0), 200);
     QCOMPARE(header->sectionSize(1), 190);
@@ -506,6 +556,8 @@ void MainWindowTest::hidingAllPanelsSurvivesARestart() {
     {
         auto window = StartMainWindow(folders);
         const int listHeight = window->LVBook->height();
+        const int panelsHeight = window->PanelTop->height() + window->PanelURLEntry->height() +
+                                 window->PanelSettings->height();
         window->ViewToolbar1->trigger();
         window->ViewURLEntry1->trigger();
         window->ViewSettings1->trigger();
@@ -520,7 +572,7 @@ void MainWindowTest::hidingAllPanelsSurvivesARestart() {
         QCOMPARE(window->state().settings.showUrlEntry, std::uint8_t{0});
         QCOMPARE(window->state().settings.showMainSettings, std::uint8_t{0});
         // The list takes the panels' height.
-        QVERIFY(window->LVBook->height() >= listHeight + 41 + 57 + 56 - 2);
+        QVERIFY(window->LVBook->height() >= listHeight + panelsHeight - 2);
         // Only memory so far; the file changes at shutdown.
         QCOMPARE(folders.readSettings().showToolbar, std::uint8_t{1});
     }
@@ -572,10 +624,12 @@ void MainWindowTest::helpOpensTheManualFromEverywhere() {
 void MainWindowTest::doubleClickPlaysOnlyFinishedEntries() {
     ProgramFolders folders;
     folders.writeSettings();
+    const std::string ok = folders.path("ok.avi");
+    std::ofstream(ok) << "video";
     folders.writeEntries(
-        {{"http://www.youtube.com/watch?v=ok", SourceWatchPage, StatusOk, "ok", "/videos/ok.avi"},
+        {{"http://www.youtube.com/watch?v=ok", SourceWatchPage, StatusOk, "ok", ok},
          {"http://www.youtube.com/watch?v=bad", SourceWatchPage, StatusConversionError, "bad",
-          "/videos/bad.avi"}});
+          folders.path("bad.avi")}});
     auto window = StartMainWindow(folders);
     const auto doubleClick = [&](int row) {
         const QRect rect = window->LVBook->visualRect(window->LVBook->model()->index(row, 1));
@@ -585,26 +639,49 @@ void MainWindowTest::doubleClickPlaysOnlyFinishedEntries() {
     doubleClick(1);
     QVERIFY(shell_->opened.empty());
     doubleClick(0);
-    QCOMPARE(shell_->opened, std::vector<std::string>{"/videos/ok.avi"});
+    QCOMPARE(shell_->opened, std::vector<std::string>{ok});
     window->TBPlay->trigger();
     QCOMPARE(shell_->opened.size(), size_t{2});
+    // Enter on a row plays it as a double-click does.
+    window->LVBook->setFocus();
+    QTest::keyClick(window->LVBook, Qt::Key_Return);
+    QTest::keyClick(window->LVBook, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(shell_->opened.size(), size_t{4});
+    QTest::keyClick(window->LVBook, Qt::Key_Down);
+    QTest::keyClick(window->LVBook, Qt::Key_Return);
+    QCOMPARE(shell_->opened.size(), size_t{4});
     QVERIFY(shell_->boxes.empty());
 }
 
+// A finished video that no program takes, and one that is gone: each has its own message and a
+// missing file is never handed to the desktop.
 void MainWindowTest::playFailureShowsThePath() {
     ProgramFolders folders;
     folders.writeSettings();
-    folders.writeEntries({{"http://www.youtube.com/watch?v=ok", SourceWatchPage, StatusOk, "ok",
-                           "/videos/gone.avi"}});
-    auto window = StartMainWindow(folders);
-    shell_->openResult = 0;
-    QCOMPARE(window->PlayFocusedEntry(), 1);
-    QCOMPARE(shell_->boxes.size(), size_t{1});
-    QCOMPARE(shell_->boxes[0].flags, int(MbIconInformation));
-    QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
-    char expected[512];
-    std::snprintf(expected, sizeof expected, OpenVideoFailedMessage, "/videos/gone.avi");
-    QCOMPARE(shell_->boxes[0].text, std::string(expected));
+    const std::string present = folders.path("present.avi");
+    std::ofstream(present) << "video";
+    const std::string gone = folders.path("gone.avi");
+    struct Row {
+        std::string path;
+        const char* message;
+        size_t opened;
+    };
+    for (const Row& row : {Row{present, OpenVideoFailedMessage, 1}, Row{gone, VideoMissingMessage, 0}}) {
+        folders.writeEntries(
+            {{"http://www.youtube.com/watch?v=ok", SourceWatchPage, StatusOk, "ok", row.path}});
+        auto window = StartMainWindow(folders);
+        shell_->openResult = 0;
+        shell_->opened.clear();
+        shell_->boxes.clear();
+        QCOMPARE(window->PlayFocusedEntry(), 1);
+        QCOMPARE(shell_->opened.size(), row.opened);
+        QCOMPARE(shell_->boxes.size(), size_t{1});
+        QCOMPARE(shell_->boxes[0].flags, int(MbIconInformation));
+        QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
+        char expected[512];
+        std::snprintf(expected, sizeof expected, row.message, row.path.c_str());
+        QCOMPARE(shell_->boxes[0].text, std::string(expected));
+    }
 }
 
 void MainWindowTest::webPagesReportFailure() {
@@ -626,11 +703,22 @@ void MainWindowTest::webPagesReportFailure() {
     std::snprintf(expected, sizeof expected, OpenPageFailedMessage, VideoSearchUrl);
     QCOMPARE(shell_->boxes[1].text, std::string(expected));
 
-    // Open Destination Folder ignores the result and shows nothing.
+    // Open Destination Folder and the help say so too when nothing could open them.
     shell_->opened.clear();
     window->OpenOutputFolder2->trigger();
-    QCOMPARE(shell_->opened, std::vector<std::string>{folders.dataFile("Download")});
-    QCOMPARE(shell_->boxes.size(), size_t{2});
+    window->TBHelp->trigger();
+    QCOMPARE(shell_->opened, (std::vector<std::string>{folders.dataFile("Download"),
+                                                       std::string(window->helpFile())}));
+    QCOMPARE(shell_->boxes.size(), size_t{4});
+    std::snprintf(expected, sizeof expected, OpenFolderFailedMessage,
+                  folders.dataFile("Download").c_str());
+    QCOMPARE(shell_->boxes[2].text, std::string(expected));
+    std::snprintf(expected, sizeof expected, OpenHelpFailedMessage, window->helpFile());
+    QCOMPARE(shell_->boxes[3].text, std::string(expected));
+
+    shell_->openResult = 1;
+    window->OpenOutputFolder1->trigger();
+    QCOMPARE(shell_->boxes.size(), size_t{4});
 }
 
 void MainWindowTest::folderButtonChangesTheFolderButNotTheFile() {
@@ -711,6 +799,38 @@ void MainWindowTest::cellTextsComeFromTheEntries() {
     request.cchTextMax = LvCellTextMax;
     window->LVBookLVFastDisplayShort(window->LVBook, request);
     QCOMPARE(std::string(text), std::string("untouched"));
+}
+
+void MainWindowTest::cutSourcesAndNamesShowWholeInATooltip() {
+    ProgramFolders folders;
+    folders.writeSettings();
+    // Longer than a painted cell holds (259 bytes), and far wider than the column.
+    const std::string longSource = "http://www.youtube.com/watch?v=" + std::string(400, 'a');
+    const std::string longName = "A rather long title " + std::string(60, 'n');
+    folders.writeEntries({{"/v/s.avi", SourceLocalFile, StatusOk, "short"},
+                          {longSource, SourceWatchPage, StatusOk, longName}});
+    auto window = StartMainWindow(folders);
+    const auto tipAt = [&](int row, int column) {
+        // A tooltip goes away a moment after it is told to.
+        QToolTip::hideText();
+        WaitFor([] { return !QToolTip::isVisible(); }, std::chrono::seconds(10),
+                [] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
+        const QPoint at =
+            window->LVBook->visualRect(window->LVBook->model()->index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, window->LVBook->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(window->LVBook->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(0, ColumnSource), QString());
+    QCOMPARE(tipAt(0, ColumnName), QString());
+    QCOMPARE(tipAt(1, ColumnSource), QString::fromStdString(longSource));
+    // The name cell shows the title with its format's extension; all of it fits a painted cell.
+    QVERIFY(CellText(*window, 1, ColumnName).startsWith(QString::fromStdString(longName)));
+    QCOMPARE(tipAt(1, ColumnName), CellText(*window, 1, ColumnName));
+    // A wide enough column shows the name whole: no tooltip then.
+    window->LVBook->horizontalHeader()->resizeSection(ColumnName, 2000);
+    QCOMPARE(tipAt(1, ColumnName), QString());
+    QToolTip::hideText();
 }
 
 void MainWindowTest::finishedEntriesCloseWithoutQuestion() {

@@ -125,6 +125,33 @@ private slots:
         }
     }
 
+    // The dialog opens on a control whose Enter does not save: a focused "..." button opens its
+    // picker, and Enter on a focused Cancel cancels.
+    void enterOnTheFocusedButtonDoesNotSave() {
+        const AppSettings before = SettingsWith("/dest/here", "/temp/there", 3);
+        AppSettings settings = before;
+        QString title;
+        bool pickerOpened = false;
+        bool stillOpen = false;
+        WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+            QWidget* focused = dialog->focusWidget();
+            WhenModalOpens<QFileDialog>([&](QFileDialog* picker) {
+                pickerOpened = true;
+                title = picker->windowTitle();
+                picker->reject();
+            });
+            QTest::keyClick(focused, Qt::Key_Return);
+            stillOpen = dialog->isVisible();
+            dialog->BCancel->setFocus();
+            QTest::keyClick(dialog->BCancel, Qt::Key_Return);
+        });
+        QVERIFY(!EditSettings(static_cast<QWidget*>(nullptr), &settings));
+        QVERIFY(pickerOpened);
+        QCOMPARE(title, QStringLiteral("Select Temp Folder"));
+        QVERIFY(stillOpen);
+        QVERIFY(SameSettings(settings, before));
+    }
+
     void unknownPresetSelectsTheFirstAndConfirmingStoresItsId() {
         AppSettings settings = SettingsWith("/d", "/t", 5);
         int selected = -1;

@@ -68,6 +68,21 @@ private slots:
         QCOMPARE(window.REText->toPlainText(), QStringLiteral("first"));
     }
 
+    // Enter on a focused stepping button steps; the window stays open.
+    void enterOnAFocusedButtonPressesIt() {
+        TFTip window;
+        window.Prepare(TipSetup{"Caption", "Heading", ThreeTips, 1}, 10);
+        window.show();
+        window.BitBtnNext->setFocus();
+        QTest::keyClick(window.BitBtnNext, Qt::Key_Return);
+        QCOMPARE(window.tipIndex, 1);
+        window.BitBtnPrevious->setFocus();
+        QTest::keyClick(window.BitBtnPrevious, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(window.tipIndex, 0);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.result(), 0);
+    }
+
     void oneTipDisablesBothSteppingButtons() {
         TFTip window;
         window.Prepare(TipSetup{"Caption", "Heading", OneTip, 0}, 10);

@@ -1,0 +1,161 @@
+// Delete, Stop and Resume on several selected rows of the real main window.
+#include <QAction>
+#include <QItemSelectionModel>
+
+#include "MainWindowFixture.h"
+#include "entries/WorkerThread.h"
+
+namespace {
+
+constexpr const char* Watch = "http://www.youtube.com/watch?v=";
+
+std::string Source(const std::string& name) {
+    return Watch + name;
+}
+
+void Select(TFMain& window, std::initializer_list<int> rows) {
+    QItemSelectionModel* selection = window.LVBook->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+        selection->select(window.LVBook->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(window.LVBook->model()->index(*rows.begin(), 0),
+                               QItemSelectionModel::NoUpdate);
+}
+
+std::vector<std::string> Sources(TFMain& window) {
+    std::vector<std::string> sources;
+    for (int row = 0; row < EntryCount(window.state().entryList.get()); ++row)
+        sources.emplace_back(EntryAt(window.state().entryList.get(), row)->source);
+    return sources;
+}
+
+std::vector<std::string> Texts(const ShellRecorder& shell) {
+    std::vector<std::string> texts;
+    for (const ShellRecorder::Box& box : shell.boxes) texts.push_back(box.text);
+    return texts;
+}
+
+} // namespace
+
+class SelectionCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        qputenv("http_proxy", "http://127.0.0.1:9");
+        qunsetenv("no_proxy");
+        qunsetenv("NO_PROXY");
+    }
+    void init() { shell_ = std::make_unique<ShellRecorder>(); }
+    void cleanup() { shell_.reset(); }
+
+    void deleteAsksOnceForEverySelectedRow_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << int(IdOk);
+        QTest::newRow("Cancel") << int(IdCancel);
+    }
+    void deleteAsksOnceForEverySelectedRow() {
+        QFETCH(int, answer);
+        ProgramFolders folders;
+        folders.writeSettings();
+        folders.writeEntries({{Source("a")}, {Source("b")}, {Source("c")}, {Source("d")},
+                              {Source("e")}});
+        auto window = StartMainWindow(folders);
+        Select(*window, {0, 2, 4});
+        QVERIFY(window->DeleteEntry1->isEnabled());
+        shell_->answer = answer;
+        window->LVBook->setFocus();
+        QTest::keyClick(window->LVBook, Qt::Key_Delete);
+        QCOMPARE(Texts(*shell_), std::vector<std::string>{"Delete 3 entries ?"});
+        QCOMPARE(shell_->boxes[0].flags, int(MbOkCancel | MbIconQuestion));
+        if (answer == IdOk) {
+            QCOMPARE(Sources(*window), (std::vector<std::string>{Source("b"), Source("d")}));
+            QCOMPARE(window->LVBook->model()->rowCount(), 2);
+            QCOMPARE(window->LVBook->lvdIndexFocused(), 0);
+            QCOMPARE(CellText(*window, 1, ColumnSource), QString::fromStdString(Source("d")));
+            QCOMPARE(EntryAt(window->state().entryList.get(), 1)->row.load(), 1);
+        } else {
+            QCOMPARE(Sources(*window).size(), size_t{5});
+        }
+    }
+
+    // Processing entries stay, with one message for all of them; the others are asked about.
+    void deleteSkipsProcessingEntriesWithOneMessage() {
+        ProgramFolders folders;
+        folders.writeSettings();
+        folders.writeEntries({{Source("busy1"), SourceWatchPage, StatusDownloading},
+                              {Source("done1")},
+                              {Source("busy2"), SourceLocalFile, StatusConverting},
+                              {Source("done2"), SourceWatchPage, StatusCancelled}});
+        auto window = StartMainWindow(folders);
+        Select(*window, {0, 1, 2, 3});
+        window->DeleteEntry2->trigger();
+        QCOMPARE(Texts(*shell_), (std::vector<std::string>{"Cannot delete 2 processing entries",
+                                                            "Delete 2 entries ?"}));
+        QCOMPARE(shell_->boxes[0].flags, int(MbOk | MbIconInformation));
+        QCOMPARE(Sources(*window), (std::vector<std::string>{Source("busy1"), Source("busy2")}));
+
+        // Only processing entries selected: the message alone, nothing asked or deleted.
+        shell_->boxes.clear();
+        Select(*window, {0, 1});
+        window->DeleteEntry1Click();
+        QCOMPARE(Texts(*shell_), std::vector<std::string>{"Cannot delete 2 processing entries"});
+        QCOMPARE(Sources(*window).size(), size_t{2});
+    }
+
+    // Stop sets the flag of every selected entry it is enabled for; other entries keep theirs.
+    void stopActsOnEverySelectedRow() {
+        ProgramFolders folders;
+        folders.writeSettings();
+        folders.writeEntries({{Source("one"), SourceWatchPage, StatusDownloading},
+                              {Source("two"), SourceWatchPage, StatusGetVideoInfo},
+                              {Source("three"), SourceWatchPage, StatusDownloading},
+                              {Source("done")}});
+        auto window = StartMainWindow(folders);
+        Select(*window, {0, 1, 3});
+        QVERIFY(window->Stop1->isEnabled());
+        QVERIFY(window->DeleteEntry1->isEnabled());
+        QVERIFY(!window->Resume1->isEnabled());
+        QTest::keyClick(window->LVBook, Qt::Key_T, Qt::ControlModifier);
+        const EntryList* list = window->state().entryList.get();
+        QCOMPARE(EntryAt(list, 0)->cancel.load(), 1);
+        QCOMPARE(EntryAt(list, 1)->cancel.load(), 1);
+        QCOMPARE(EntryAt(list, 2)->cancel.load(), 0);
+        QCOMPARE(EntryAt(list, 3)->cancel.load(), 0);
+    }
+
+    // Resume starts every selected watch-page entry that ended; a local file and a finished
+    // entry are left alone.
+    void resumeActsOnEverySelectedRow() {
+        ProgramFolders folders;
+        folders.writeSettings();
+        folders.writeEntries({{Source("stopped"), SourceWatchPage, StatusCancelled},
+                              {Source("missing"), SourceWatchPage, StatusCancelledNotFound},
+                              {"/films/local.avi", SourceLocalFile, StatusConversionError},
+                              {Source("done"), SourceWatchPage, StatusOk}});
+        auto window = StartMainWindow(folders);
+        Select(*window, {0, 1, 2, 3});
+        QVERIFY(window->Resume1->isEnabled());
+        QVERIFY(window->DeleteEntry1->isEnabled());
+        QVERIFY(!window->Stop1->isEnabled());
+        window->Resume2->trigger();
+        EntryList* list = window->state().entryList.get();
+        // A started worker waits for this thread at its first report, so it is still active here.
+        QVERIFY(WorkerActive(EntryAt(list, 0)->worker));
+        QVERIFY(WorkerActive(EntryAt(list, 1)->worker));
+        QVERIFY(!WorkerActive(EntryAt(list, 2)->worker));
+        QVERIFY(!WorkerActive(EntryAt(list, 3)->worker));
+        QCOMPARE(EntryAt(list, 2)->status.load(), std::int16_t(StatusConversionError));
+        // The resumed runs fail on the closed proxy port and end on their own.
+        QVERIFY(WaitFor([&] { return !EntryInUse(EntryAt(list, 0)) && !EntryInUse(EntryAt(list, 1)); },
+                        std::chrono::seconds(30),
+                        [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
+        QCOMPARE(EntryAt(list, 0)->status.load(), std::int16_t(StatusCancelledNotFound));
+    }
+
+private:
+    std::unique_ptr<ShellRecorder> shell_;
+};
+
+QTEST_MAIN(SelectionCommandsTest)
+#include "SelectionCommandsTest.moc"
