@@ -67,13 +67,11 @@ void FitDialogToFont(QDialog* dialog) {
             child->setGeometry(
                 QRect(QPoint(Scaled(designed.x(), scale), Scaled(designed.y(), scale)), size));
         }
-        const QSize after(Scaled(before.width(), scale), Scaled(before.height(), scale));
-        dialog->setFixedSize(after);
-        // Still centred where it was placed.
-        dialog->move(dialog->pos() - QPoint((after.width() - before.width()) / 2,
-                                            (after.height() - before.height()) / 2));
+        dialog->setFixedSize(Scaled(before.width(), scale), Scaled(before.height(), scale));
     }
-    if (!available.isEmpty())
+    // A dialog the program placed itself stays on the screen; one it did not place is centred
+    // on its owner by the dialog's own show, which comes after this and keeps it on the screen.
+    if (dialog->testAttribute(Qt::WA_Moved) && !available.isEmpty())
         dialog->move(PlacedInside(QRect(dialog->pos(), dialog->size() + QSize(0, WindowCaptionHeight)),
                                   available)
                          .topLeft());

@@ -33,6 +33,20 @@ void RestoreColumnWidths(QTableView* list, const QString& file) {
     const QSettings stored(file, QSettings::IniFormat);
     const QStringList widths = stored.value(QString::fromLatin1(ColumnsKey)).toStringList();
     QHeaderView* header = list->horizontalHeader();
+    if (widths.isEmpty()) {
+        // First start: the designed widths, wider with a larger font, but never so wide that the
+        // last column has less than a quarter of the list.
+        const double font = DialogScaleFor(list->fontMetrics().height());
+        int total = 0;
+        for (int column = 0; column < header->count() - 1; ++column)
+            total += static_cast<int>(header->sectionSize(column) * font);
+        const int room = list->viewport()->width() * 3 / 4;
+        const double scale = total > room && total > 0 ? font * room / total : font;
+        for (int column = 0; column < header->count() - 1; ++column)
+            header->resizeSection(column, std::max(NarrowestColumn, static_cast<int>(
+                                                                     header->sectionSize(column) * scale)));
+        return;
+    }
     // The last column fills what the others leave.
     for (int column = 0; column < widths.size() && column < header->count() - 1; ++column) {
         bool number = false;

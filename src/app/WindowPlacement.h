@@ -13,7 +13,8 @@ inline constexpr char WindowPlacementFileName[] = "window.ini";
 
 // Puts the window back where it was, inside the screen's available area; nothing without a file.
 void RestoreWindowPlace(QMainWindow* window, const QString& file);
-// Gives the list's columns but the last their saved widths; nothing without a file.
+// Gives the list's columns but the last their saved widths. Without saved widths, the designed
+// widths grow with the font and shrink to leave the last column a quarter of the list.
 void RestoreColumnWidths(QTableView* list, const QString& file);
 // Writes both. Returns false when the file could not be written.
 bool SaveWindowPlacement(const QMainWindow* window, const QTableView* list, const QString& file);

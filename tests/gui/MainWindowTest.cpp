@@ -600,6 +600,9 @@ void MainWindowTest::helpOpensTheManualFromEverywhere() {
     QTest::keyClick(window->LVBook, Qt::Key_F1);
     // F1 in a dialog asks with the dialog's help context; every request opens the contents.
     WhenModalOpens<TFOptions>([](TFOptions* dialog) {
+        // The dialog's F1 is a shortcut of its window: it acts once the dialog is active, which
+        // on a busy machine comes a moment after it opens.
+        static_cast<void>(QTest::qWaitForWindowActive(dialog));
         QTest::keyClick(dialog->CBVideoFor, Qt::Key_F1);
         dialog->reject();
     });
