@@ -153,7 +153,8 @@ TEST(RunChildProcess, PublishesThePidOnlyOnceTheProgramRuns) {
 
 TEST(RunChildProcess, TimeLimitEndsAHangingChild) {
     ChildOptions options;
-    options.timeLimit = std::chrono::milliseconds(100);
+    // Long enough for a slow start (sanitizers, a loaded machine) to write its line first.
+    options.timeLimit = std::chrono::seconds(2);
     options.keepLastErrorLine = true;
     const ChildResult result = RunChildProcess(Helped({"err:working", "hang"}), options);
     EXPECT_EQ(result.end, ChildEnd::TimedOut);
