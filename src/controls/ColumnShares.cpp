@@ -14,10 +14,13 @@ constexpr int NarrowestColumn = 20;
 
 class ColumnShares : public QObject {
 public:
-    explicit ColumnShares(QTableView* view) : QObject(view), view_(view) {}
+    explicit ColumnShares(QTableView* view)
+        : QObject(view), view_(view), viewport_(view->viewport()) {}
 
+    // Compares against the kept pointer: while the view is being destroyed its viewport still
+    // sends events here, and the view can no longer be asked for anything.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+        if (event->type() == QEvent::Resize && watched == viewport_) {
             const auto* resize = static_cast<QResizeEvent*>(event);
             scale(resize->oldSize().width(), resize->size().width());
         }
@@ -36,6 +39,7 @@ private:
     }
 
     QTableView* view_;
+    const QObject* viewport_;
 };
 
 } // namespace
