@@ -56,7 +56,7 @@ private slots:
                                            << false;
         QTest::newRow("killed") << QStringLiteral("kill -9 $$") << LauncherVerdictMs << false;
         // Still running when the verdict is due: it runs the program itself.
-        QTest::newRow("still running") << QStringLiteral("sleep 2; exit 4") << 1 << true;
+        QTest::newRow("still running") << QStringLiteral("/bin/sleep 2; exit 4") << 1 << true;
     }
     void theLaunchersExitCodeDecides() {
         QFETCH(QString, tail);

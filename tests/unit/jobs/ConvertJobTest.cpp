@@ -233,7 +233,10 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
     view.onUpdate = [&](int, VideoEntry*) {
         int converting = 0;
         for (int i = 0; i < entryCount(); ++i)
-            converting += entry(i)->status.load() == StatusConverting ? 1 : 0;
+            // A run waiting for its slot already carries the Converting code under "Waiting".
+            converting += entry(i)->status.load() == StatusConverting && !entry(i)->waiting.load()
+                              ? 1
+                              : 0;
         mostConvertingAtOnce = std::max(mostConvertingAtOnce, converting);
     };
     for (const std::string& source : sources) ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
