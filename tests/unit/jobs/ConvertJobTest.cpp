@@ -229,16 +229,6 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
     const std::vector<std::string> sources = {
         MakeMedia("first clip.avi", true), MakeMedia("second.wav", false),
         MakeMedia("third.flv", true), sandbox.path("missing.avi")};
-    int mostConvertingAtOnce = 0;
-    view.onUpdate = [&](int, VideoEntry*) {
-        int converting = 0;
-        for (int i = 0; i < entryCount(); ++i)
-            // A run waiting for its slot already carries the Converting code under "Waiting".
-            converting += entry(i)->status.load() == StatusConverting && !entry(i)->waiting.load()
-                              ? 1
-                              : 0;
-        mostConvertingAtOnce = std::max(mostConvertingAtOnce, converting);
-    };
     for (const std::string& source : sources) ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
     ASSERT_EQ(entryCount(), 4);
     // Every job started at once: each waits for its first bridge call, which nobody served yet.
@@ -246,7 +236,9 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
     EXPECT_EQ(busy, (std::vector<bool>{true, true, true, true}));
     ASSERT_TRUE(WaitUntilAllIdle());
 
-    EXPECT_EQ(mostConvertingAtOnce, 3);
+    // The queue's own count: a row may still read "Converting" for a moment after its run has
+    // given its slot to the next one.
+    EXPECT_EQ(state.queue.peakRunning(JobSlot::Conversion), 3);
     const char* titles[] = {"first clip", "second", "third", "missing"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(titles[i]);
