@@ -99,7 +99,10 @@ std::vector<std::string> StreamRequestHeaders(
                                               "Host", "Connection", "Transfer-Encoding"};
     std::vector<std::string> lines;
     bool hasCookie = false;
-    for (const auto& [name, value] : headers) {
+    for (const auto& header : headers) {
+        // A plain reference, not a structured binding: clang 14 cannot capture bindings.
+        const std::string& name = header.first;
+        const std::string& value = header.second;
         if (name.empty() || HasControlCharacter(name) || HasControlCharacter(value) ||
             name.find(':') != std::string::npos || name.find(' ') != std::string::npos)
             continue;
