@@ -13,6 +13,7 @@
 #include "app/TerminationSignals.h"
 #include "app/WorkIntake.h"
 #include "support/FixedTexts.h"
+#include "support/Memory.h"
 #include "support/Paths.h"
 #include "support/ShellHelpers.h"
 #include "support/Strings.h"
@@ -38,6 +39,7 @@ void BringForward(QWidget* window) {
 
 // vidferry [ADDRESS|FILE]...: each argument is added as an entry, in order.
 int main(int argc, char* argv[]) {
+    InstallOutOfMemoryHandler();
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
     QApplication app(argc, argv);
     try {

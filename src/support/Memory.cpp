@@ -1,6 +1,7 @@
 #include "support/Memory.h"
 
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +19,10 @@ void* CheckedAlloc(std::size_t size) {
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) OutOfMemory();
     return block;
+}
+
+void InstallOutOfMemoryHandler() {
+    std::set_new_handler(&OutOfMemory);
 }
 
 char* CheckedStrDup(const char* text) {

@@ -6,6 +6,9 @@
 #include <memory>
 
 void* CheckedAlloc(std::size_t size);
+// Makes every failed operator new, on any thread, end the process as CheckedAlloc does, so that
+// no std::bad_alloc escapes a thread (which would end the process through std::terminate).
+void InstallOutOfMemoryHandler();
 char* CheckedStrDup(const char* text);
 
 // Blocks from CheckedAlloc and CheckedStrDup are released with std::free.

@@ -98,6 +98,10 @@ int ProgramFolder(char* out) {
 }
 
 int MakeFolderPath(const char* path) {
+    // A path cut at the limit would make folders that nobody asked for: refuse it whole.
+    std::size_t wanted = std::strlen(path);
+    while (wanted > 1 && path[wanted - 1] == PathSeparator) --wanted;
+    if (wanted > MakeFolderPathLimit) return 1;
     char limited[MakeFolderPathLimit + 1];
     const int length = StrCopyN(limited, path, sizeof limited);
     int level = limited[0] == PathSeparator ? 2 : 1;
@@ -113,7 +117,11 @@ int MakeFolderPath(const char* path) {
 
         struct stat info {};
         // Another thread may create the same folder meanwhile; it exists either way.
-        if (::stat(partial, &info) != 0 && ::mkdir(partial, 0755) != 0 && errno != EEXIST) return 1;
+        if (::stat(partial, &info) != 0) {
+            if (::mkdir(partial, 0755) != 0 && errno != EEXIST) return 1;
+        } else if (!S_ISDIR(info.st_mode)) {
+            return 1; // a file where a folder should be
+        }
         if (end >= length) return 0;
     }
 }

@@ -13,4 +13,7 @@ void ReplaceFileName(char* out, const char* path, const char* name);
 // out must hold ProgramPathBufferSize bytes or more.
 void ProgramPath(char* out, const char* name);
 int ProgramFolder(char* out);
+// Creates every missing folder of path, level by level: 0 when each level is a folder now. Non-zero,
+// with nothing made deeper, when a level cannot be created or is a file; non-zero with nothing
+// made at all when the path (less trailing separators) is longer than 253 characters.
 int MakeFolderPath(const char* path);

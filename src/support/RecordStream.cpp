@@ -94,7 +94,9 @@ RecordStream* RecordStream_Open(const char* path, int mode) {
     if (path == nullptr) return nullptr;
     int flags = 0;
     if (mode == StreamRead) {
-        flags = O_RDONLY | O_CLOEXEC;
+        // A FIFO at the path would hold the open until some writer came; the test below then
+        // refuses it.
+        flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
     } else if (mode == StreamWrite) {
         // Truncated below, and only when not empty already.
         flags = O_WRONLY | O_CREAT | O_CLOEXEC;
@@ -106,9 +108,11 @@ RecordStream* RecordStream_Open(const char* path, int mode) {
         file = ::open(path, flags, 0666);
     } while (file < 0 && errno == EINTR);
     if (file < 0) return nullptr;
-    // A folder opens read-only on Linux, but it is no file to read records from.
+    // A folder opens read-only on Linux, but it is no file to read records from; nor is a FIFO,
+    // a socket or a device, whose reads may wait for ever or never end.
     struct stat info {};
-    if (::fstat(file, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(file, &info) != 0 || S_ISDIR(info.st_mode) ||
+        (mode == StreamRead && !S_ISREG(info.st_mode))) {
         ::close(file);
         return nullptr;
     }

@@ -4,10 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <QShortcut>
 #include <QUrl>
 #include <QVariant>
 
@@ -51,6 +50,34 @@ int ShowMessageBox(int flags, const std::string& caption, const std::string& tex
 int OpenInDesktop(const std::string& address) {
     return OpenWithDesktop(QString::fromUtf8(address.c_str())) ? 1 : 0;
 }
+
+// F1 on any control of one window, taken before the control sees it. A shortcut would act only
+// while its window is the active one, which a window just opened may not be yet.
+class HelpKeyFilter : public QObject {
+public:
+    explicit HelpKeyFilter(QWidget* window) : QObject(window), window_(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers =
+            key->modifiers() &
+            (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (key->key() != Qt::Key_F1 || modifiers != Qt::NoModifier) return false;
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget == nullptr || widget->window() != window_) return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) RequestHelp(HelpContextOf(window_));
+        return true;
+    }
+
+private:
+    QWidget* window_;
+};
 
 } // namespace
 
@@ -110,8 +137,5 @@ int HelpContextOf(const QWidget* window) {
 }
 
 void InstallHelpKey(QWidget* window) {
-    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, window,
-                     [window] { RequestHelp(HelpContextOf(window)); });
+    new HelpKeyFilter(window);
 }

@@ -153,7 +153,7 @@ private slots:
         SetHelpContext(&window, 50);
         InstallHelpKey(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // Whether the platform has made the window active yet must not matter.
         QTest::keyClick(&window, Qt::Key_F1);
         QCOMPARE(asked, 50);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -231,17 +232,45 @@ TEST(MakeFolderPath, StopsAtTheFirstLevelThatCannotBeCreated) {
     EXPECT_NE(MakeFolderPath(""), 0);
 }
 
-TEST(MakeFolderPath, UsesOnlyTheFirst253Characters) {
+TEST(MakeFolderPath, RefusesAPathItWouldHaveToCutAndMakesNoFolder) {
     const Sandbox sandbox;
-    const std::string full = sandbox.root().string() + "/" + std::string(100, 'd') + "/" +
-                             std::string(100, 'e') + "/" + std::string(100, 'f');
-    ASSERT_GT(full.size(), 253u);
-    std::string cut = full.substr(0, 253);
-    if (cut.back() == '/') cut.pop_back();
+    const std::string root = sandbox.root().string() + "/";
+    struct Row {
+        const char* name;
+        std::string path;
+        int result;
+    };
+    const std::string at253 = root + std::string(251 - root.size(), 'a') + "/b";
+    ASSERT_EQ(at253.size(), 253u);
+    const std::vector<Row> rows = {
+        {"253 characters", at253, 0},
+        {"253 characters and a trailing separator",
+         root + "c/" + std::string(251 - root.size(), 'c') + "/", 0},
+        {"254 characters", root + "d/" + std::string(252 - root.size(), 'd'), 1},
+        {"far beyond", root + std::string(100, 'e') + "/" + std::string(100, 'f') + "/" +
+                           std::string(100, 'g'), 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(MakeFolderPath(row.path.c_str()) != 0 ? 1 : 0, row.result);
+        if (row.result == 0) {
+            EXPECT_TRUE(fs::is_directory(row.path));
+        }
+    }
+    // The two refused paths made nothing: only the accepted ones' first levels exist.
+    std::vector<std::string> made;
+    for (const auto& item : fs::directory_iterator(sandbox.root()))
+        made.push_back(item.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{std::string(251 - root.size(), 'a'), "c"}));
+}
 
-    EXPECT_EQ(MakeFolderPath(full.c_str()), 0);
-    EXPECT_TRUE(fs::is_directory(cut));
-    EXPECT_FALSE(fs::exists(full));
+TEST(MakeFolderPath, AFileWhereAFolderShouldBeIsAFailure) {
+    const Sandbox sandbox;
+    const std::string file = sandbox.write("file", "not a folder");
+    EXPECT_NE(MakeFolderPath(file.c_str()), 0);
+    EXPECT_NE(MakeFolderPath((file + "/").c_str()), 0);
+    EXPECT_TRUE(fs::is_regular_file(file));
 }
 
 } // namespace
