@@ -1,6 +1,9 @@
 // Saving and loading a full entry list (30,000 entries with realistic texts) against copying the
 // same number of bytes file to file, both made durable the same way (fsync, rename), in one run.
 // Prints the median times and the ratio, and the resident memory that the loaded list takes.
+// Then the auto-save: the time it holds the UI thread for one save of the full list (its copy
+// of the list) against the time a save on the UI thread would hold it, and the longest hold of
+// the UI thread while the writer thread saves the list again and again.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -12,7 +15,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QCoreApplication>
+
+#include <atomic>
+#include <thread>
+
 #include "entries/EntryList.h"
+#include "jobs/AutoSave.h"
 #include "store/EntryListFile.h"
 #include "support/FixedTexts.h"
 
@@ -171,7 +180,43 @@ int main() {
     std::printf("resident memory of the loaded list: %ld KiB (%.0f bytes per entry)\n",
                 after - before, (after - before) * 1024.0 / MaxEntries);
 
-    for (const std::string& path : {seed, saved, copied}) ::unlink(path.c_str());
+    // The auto-save's share of the UI thread: one look that finds the list changed copies it.
+    int argc = 1;
+    char name[] = "EntryListFileBench";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    AppSettings settings{};
+    SetDefaultSettings(&settings);
+    const std::string settingsPath = root + "/options.dat";
+    const std::string autoSaved = root + "/auto.dat";
+    double lookMs = 0;
+    double longestLookMs = 0;
+    {
+        AutoSave save(&settings, settingsPath.c_str(), list.get(), autoSaved.c_str());
+        lookMs = MedianMs([&] {
+            ++list->changes;
+            save.look();
+        });
+        // Looks in a row while the writer keeps saving: the UI thread never waits for a write.
+        for (int i = 0; i < 20; ++i) {
+            ++list->changes;
+            const auto start = std::chrono::steady_clock::now();
+            save.look();
+            longestLookMs = std::max(
+                longestLookMs, std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count());
+        }
+    }
+    const double copyListMs = MedianMs([&] { OwnedEntryList copy(CopyEntryListForSave(list.get())); });
+    std::printf("auto-save, UI thread per save of the full list: %.2f ms (the copy alone %.2f ms), "
+                "longest of 20 looks in a row %.2f ms\n",
+                lookMs, copyListMs, longestLookMs);
+    std::printf("a save on the UI thread would hold it %.2f ms: ratio hold / save %.3f\n", saveMs,
+                lookMs / saveMs);
+
+    for (const std::string& path : {seed, saved, copied, settingsPath, autoSaved})
+        ::unlink(path.c_str());
     ::rmdir(root.c_str());
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "controls/ListViewData.h"
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
+#include "jobs/DataFileCare.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
 #include "jobs/UpdateCheckJob.h"
@@ -120,7 +121,11 @@ void TFMain::FormCreate() {
 
     SetDefaultSettings(&state_.settings);
     JoinFolder(state_.settingsPath, dataFolder_, SettingsFileName);
-    LoadSettings(&state_.settings, state_.settingsPath);
+    LoadOutcome settingsLoad = LoadOutcome::NoFile;
+    LoadSettings(&state_.settings, state_.settingsPath, &settingsLoad);
+    // What the file holds: the repair and the update check below may change the record, and
+    // those changes are saved like any other.
+    const AppSettings stored = state_.settings;
 
     RepairSettingsFolders(&state_.settings, dataFolder_);
     ApplyJobLimits();
@@ -135,7 +140,12 @@ void TFMain::FormCreate() {
 
     state_.entryList.reset(CreateEntryList());
     JoinFolder(state_.entryListPath, dataFolder_, EntryListFileName);
-    LoadEntryList(state_.entryList.get(), state_.entryListPath);
+    LoadOutcome listLoad = LoadOutcome::NoFile;
+    LoadEntryList(state_.entryList.get(), state_.entryListPath, &listLoad);
+    char defaultTemp[ProgramPathBufferSize];
+    JoinFolder(defaultTemp, dataFolder_, DefaultTempFolderName);
+    RemoveLeftoversOfKilledRuns(state_.settingsPath, state_.entryListPath, defaultTemp,
+                                state_.settings.tempFolder);
 
     state_.view = this;
     state_.window.showBusyAnimation = [this](bool on) { ShowBusyAnimation(on); };
@@ -149,6 +159,14 @@ void TFMain::FormCreate() {
     RestoreWindowPlace(this, PlacementFile(dataFolder_));
     UpdateCommandStates();
     created_ = true;
+
+    autoSave_ = std::make_unique<AutoSave>(&state_.settings, state_.settingsPath,
+                                           state_.entryList.get(), state_.entryListPath,
+                                           settingsLoad == LoadOutcome::NoFile ? nullptr : &stored);
+    const bool settingsDamaged =
+        KeepDamagedFile(settingsLoad, state_.settingsPath, DamagedSettingsMessage);
+    if (KeepDamagedFile(listLoad, state_.entryListPath, DamagedListMessage) || settingsDamaged)
+        autoSave_->saveSoon();
 }
 
 void TFMain::showEvent(QShowEvent* event) {
@@ -191,6 +209,8 @@ void TFMain::FormDestroy() {
     state_.appClosing.store(1, std::memory_order_release);
     state_.listLock.close();
     updateCheck_->stop();
+    // Nothing saves behind the final saves below.
+    autoSave_.reset();
     StorePanelSettings();
     SaveSettings(&state_.settings, state_.settingsPath);
     SaveWindowPlacement(this, LVBook, PlacementFile(dataFolder_));

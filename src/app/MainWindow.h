@@ -11,6 +11,7 @@
 
 #include "entries/EntryListView.h"
 #include "jobs/AppState.h"
+#include "jobs/AutoSave.h"
 #include "support/Strings.h"
 
 class ClickLabel;
@@ -195,6 +196,7 @@ private:
     AppState state_;
     std::optional<AppStateScope> scope_;
     std::unique_ptr<UpdateCheckJob> updateCheck_;
+    std::unique_ptr<AutoSave> autoSave_;
     char programFolder_[ProgramPathBufferSize]{};
     char dataFolder_[ProgramPathBufferSize]{};
     char helpFile_[ProgramPathBufferSize]{};

@@ -108,7 +108,35 @@ EntryList* CreateEntryList() {
     list->entries =
         PtrList_Create(EntryListInitialCapacity, EntryListGrowBy, FreeItem, SaveItem, LoadItem);
     list->reserved = 0;
+    list->changes = 0;
     return list;
+}
+
+EntryList* CopyEntryListForSave(const EntryList* list) {
+    EntryList* copy = CreateEntryList();
+    copy->reserved = list->reserved;
+    const int count = EntryCount(list);
+    PtrList_Reserve(copy->entries, count);
+    for (int i = 0; i < count; ++i) {
+        const VideoEntry* entry = EntryAt(list, i);
+        VideoEntry* saved = NewVideoEntry(entry->source);
+        saved->sourceKind = entry->sourceKind;
+        saved->preset = entry->preset;
+        {
+            // The worker may replace these two meanwhile.
+            std::lock_guard guard(entry->textLock);
+            std::free(saved->title);
+            saved->title = CheckedStrDup(entry->title);
+            std::free(saved->outputPath);
+            saved->outputPath = CheckedStrDup(entry->outputPath);
+        }
+        saved->status.store(entry->status.load(std::memory_order_relaxed),
+                            std::memory_order_relaxed);
+        saved->progressKind.store(entry->progressKind.load(std::memory_order_relaxed),
+                                  std::memory_order_relaxed);
+        PtrList_Add(copy->entries, saved);
+    }
+    return copy;
 }
 
 void DestroyEntryList(EntryList* list) {
@@ -262,6 +290,7 @@ int AppendEntry(EntryList* list, EntryListView* view, ListLock* lock, VideoEntry
         }
         if (dropped) RenumberEntries(list);
         if (PtrList_Add(list->entries, entry) < 0) return 0;
+        ++list->changes;
         row = EntryCount(list) - 1;
         entry->row.store(row, std::memory_order_relaxed);
     }
@@ -304,6 +333,7 @@ int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock,
     if (EntryAt(list, row) != entry || EntryInUse(entry)) return 1;
     FreeVideoEntry(entry);
     PtrList_Delete(list->entries, row);
+    ++list->changes;
     view->lvdRemove(row);
     const int remaining = EntryCount(list);
     for (int i = row; i < remaining; ++i) EntryAt(list, i)->row.store(i, std::memory_order_relaxed);

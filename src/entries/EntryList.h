@@ -13,6 +13,9 @@ class ListLock;
 struct EntryList {
     PtrList* entries;
     std::uint32_t reserved;
+    // UI thread: counts the changes the file must follow (an entry added or deleted, a job
+    // ended), so that a save knows it is due. Never stored.
+    std::uint32_t changes;
 };
 
 // A new entry: sourceKind 0, preset 0, a copy of source, empty title, output path and reason,
@@ -28,6 +31,9 @@ struct VideoEntryDeleter {
 using OwnedVideoEntry = std::unique_ptr<VideoEntry, VideoEntryDeleter>;
 
 EntryList* CreateEntryList();
+// UI thread: a copy of what the file stores of every entry (kind, preset, texts, status,
+// progress kind) and of reserved, for a save that runs while the list goes on changing.
+EntryList* CopyEntryListForSave(const EntryList* list);
 // Frees every entry in list order, then the list; nothing for nullptr. Same precondition as
 // FreeVideoEntry for every entry.
 void DestroyEntryList(EntryList* list);

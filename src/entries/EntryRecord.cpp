@@ -22,6 +22,13 @@ std::int16_t ReadI16(RecordStream* stream) {
     return static_cast<std::int16_t>(value);
 }
 
+// No run of this session works a loaded entry, so a stored unfinished or unknown status (a list
+// saved while jobs ran, or a damaged record) comes back as one the user can resume or delete.
+std::int16_t LoadedStatus(std::int16_t stored) {
+    if (stored >= StatusOk && stored <= StatusConversionError) return stored;
+    return StatusCancelled;
+}
+
 } // namespace
 
 int SaveEntryRecord(RecordStream* stream, const VideoEntry* entry) {
@@ -52,7 +59,7 @@ VideoEntry* LoadEntryRecord(RecordStream* stream) {
     ReadText(stream, EntrySourceMaximum, &entry->source);
     ReadText(stream, EntryTitleMaximum, &entry->title);
     ReadText(stream, EntryOutputPathMaximum, &entry->outputPath);
-    entry->status.store(ReadI16(stream), std::memory_order_relaxed);
+    entry->status.store(LoadedStatus(ReadI16(stream)), std::memory_order_relaxed);
     entry->progressKind.store(ReadI16(stream), std::memory_order_relaxed);
     return entry;
 }

@@ -57,5 +57,9 @@ struct VideoEntry {
     // duration (0 while unknown). Both 0 outside a conversion.
     std::atomic<std::int64_t> convertDoneUs{0};
     std::atomic<std::int64_t> convertTotalUs{0};
+    // Set when this session's current run chose outputPath; never stored. Only such an output
+    // may be deleted at shutdown: a path read from the file or left by an earlier run may by now
+    // name another entry's finished file.
+    std::atomic<std::uint8_t> outputChosenByRun{0};
     mutable std::mutex textLock;
 };

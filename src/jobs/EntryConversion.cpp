@@ -38,6 +38,7 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
         auto guard = app.listLock.acquire();
         chosen = MakeUniqueOutputName(output, folder, stem, entry->preset, app.entryList.get());
         SetEntryOutputPath(entry, output);
+        entry->outputChosenByRun.store(chosen == OutputNameChosen ? 1 : 0);
     }
     if (app.closing()) return StatusConverting;
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);

@@ -36,6 +36,8 @@ int ConvertThreadEntry(WorkerThread* worker) {
 void OnJobDone(WorkerThread* worker) {
     AppState& app = App();
     if (app.closing()) return;
+    // The entry's final status is one the file must keep.
+    ++app.entryList->changes;
     if (CountActiveEntries(app.entryList.get()) == 0) ShowBusyAnimation(false);
     if (app.window.updateCommandStates) app.window.updateCommandStates();
     if (app.window.entryEnded) app.window.entryEnded(static_cast<const VideoEntry*>(worker->context));
@@ -74,6 +76,8 @@ void ShowBusyAnimation(bool on) {
 }
 
 int StartEntryWorker(VideoEntry* entry) {
+    // The output of an earlier run is no longer this run's to delete.
+    entry->outputChosenByRun.store(0);
     const WorkerBody body =
         entry->sourceKind == SourceLocalFile ? &ConvertThreadEntry : &DownloadThreadEntry;
     // The record serves one thread at a time (StartWorker refuses); its run keeps its place.

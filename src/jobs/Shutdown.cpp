@@ -55,6 +55,7 @@ void EndAllJobs() {
     for (VideoEntry* entry : unfinished) {
         if (entry->status.load() == StatusOk) continue;
         entry->status.store(StatusCancelled);
+        if (entry->outputChosenByRun.load() == 0) continue;
         char output[PathBufferSize];
         if (CopyEntryOutputPath(entry, output, PathBufferSize) > 0) ::unlink(output);
     }

@@ -5,9 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "support/OwnedFiles.h"
+
 namespace {
 constexpr char UniquePart[] = "XXXXXX";
 constexpr char Suffix[] = ".tmp";
+// Every prefix the jobs make temporary files with.
+constexpr const char* TempFilePrefixes[] = {"htm", "flv"};
 } // namespace
 
 TempFile::TempFile(const char* folder, const char* prefix) {
@@ -24,14 +28,24 @@ TempFile::TempFile(const char* folder, const char* prefix) {
     std::strcat(name, prefix);
     std::strcat(name, UniquePart);
     std::strcat(name, Suffix);
-    const int fd = ::mkostemps(name, static_cast<int>(std::strlen(Suffix)), O_CLOEXEC);
-    if (fd < 0) return;
-    ::close(fd);
+    fd_ = ::mkostemps(name, static_cast<int>(std::strlen(Suffix)), O_CLOEXEC);
+    if (fd_ < 0) return;
+    MarkFileInUse(fd_);
     StrCopyN(path_, name, PathBufferSize);
 }
 
 void TempFile::remove() {
     if (!made() || removed_) return;
     ::unlink(path_);
+    ::close(fd_);
+    fd_ = -1;
     removed_ = true;
+}
+
+int RemoveTempFileLeftovers(const char* folder) {
+    return RemoveAbandonedFiles(folder, [](const char* name) {
+        for (const char* prefix : TempFilePrefixes)
+            if (IsUniqueName(name, prefix, sizeof UniquePart - 1, Suffix)) return true;
+        return false;
+    });
 }

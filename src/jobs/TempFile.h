@@ -23,4 +23,11 @@ public:
 private:
     char path_[PathBufferSize]{};
     bool removed_ = false;
+    // Held open, and marked in use, until the file is deleted.
+    int fd_ = -1;
 };
+
+// Deletes the temporary files of downloads that a killed run left in folder: names of the shape
+// TempFile makes with the prefixes "htm" and "flv" that no live process uses. Returns the number
+// deleted.
+int RemoveTempFileLeftovers(const char* folder);

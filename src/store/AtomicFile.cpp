@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "support/FileDescriptor.h"
+#include "support/OwnedFiles.h"
 #include "support/RecordStream.h"
 
 namespace {
@@ -30,6 +31,9 @@ private:
     bool kept_ = false;
 };
 
+// mkstemp's six characters after the data file's name and a dot.
+constexpr int UniqueLength = 6;
+
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -42,9 +46,11 @@ std::string FolderOf(const std::string& path) {
 int ReplaceFileAtomically(const char* path, const std::function<void(RecordStream*)>& write) {
     if (path == nullptr || *path == '\0') return 0;
     std::string pattern = std::string(path) + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(pattern.data()));
+    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0) return 0;
     TemporaryFile temporary(pattern);
+    // Until the rename, so that the next start knows a file left by a killed save from this one.
+    MarkFileInUse(fd.get());
     // The new file is private to the user (mkstemp); a replaced file keeps its own permissions.
     struct stat old {};
     if (::stat(path, &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
@@ -57,12 +63,23 @@ int ReplaceFileAtomically(const char* path, const std::function<void(RecordStrea
         if (!RecordStream_Flush(stream.get())) return 0;
     }
     // A full disk may only show when the data reaches it.
-    if (::fsync(fd.get()) != 0 || !fd.close()) return 0;
+    if (::fsync(fd.get()) != 0) return 0;
     if (::rename(temporary.path(), path) != 0) return 0;
     temporary.keep();
+    fd.close();
 
     // Make the rename itself durable; the file is already in place if this fails.
     FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
     return 1;
+}
+
+int RemoveSaveLeftovers(const char* path) {
+    if (path == nullptr || *path == '\0') return 0;
+    const std::string whole(path);
+    const auto slash = whole.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? whole : whole.substr(slash + 1)) + ".";
+    return RemoveAbandonedFiles(FolderOf(whole).c_str(), [&prefix](const char* name) {
+        return IsUniqueName(name, prefix.c_str(), UniqueLength, "");
+    });
 }

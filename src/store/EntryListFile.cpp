@@ -31,6 +31,11 @@ void ReserveForFile(EntryList* list, const RecordStream* stream) {
         PtrList_Reserve(list->entries, static_cast<int>(wanted));
 }
 
+bool IsRegularFile(const char* path) {
+    struct stat status {};
+    return path != nullptr && ::stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
 
 int SaveEntryList(const EntryList* list, const char* path) {
@@ -41,19 +46,29 @@ int SaveEntryList(const EntryList* list, const char* path) {
     });
 }
 
-int LoadEntryList(EntryList* list, const char* path) {
+int LoadEntryList(EntryList* list, const char* path, LoadOutcome* outcome) {
+    LoadOutcome ignored = LoadOutcome::NoFile;
+    LoadOutcome& result = outcome != nullptr ? *outcome : ignored;
+    result = LoadOutcome::NoFile;
     std::unique_ptr<RecordStream, RecordStreamCloser> stream(RecordStream_Open(path, StreamRead));
-    if (!stream) return 0;
+    if (!stream) {
+        if (IsRegularFile(path)) result = LoadOutcome::Damaged; // there, but not readable
+        return 0;
+    }
     RecordStream* in = stream.get();
+    result = LoadOutcome::Damaged;
     if (!RecordStream_CheckSignature(in, EntryListSignature)) return 0;
 
     std::uint32_t reserved = 0;
     if (RecordStream_ReadU32(in, &reserved) == 4) {
         list->reserved = reserved;
         ReserveForFile(list, in);
+        const int before = EntryCount(list);
         // LoadEntryRecord always makes an entry; the list's load releases the one that the
         // stream's damage cut short and stops there.
-        PtrList_Load(list->entries, in);
+        const int stored = PtrList_Load(list->entries, in);
+        if (!RecordStream_Failed(in) && stored >= 0 && EntryCount(list) - before == stored)
+            result = LoadOutcome::Whole;
     }
     RenumberEntries(list);
     return 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "entries/EntryRecord.h"
+#include "store/LoadOutcome.h"
 
 struct EntryList;
 
@@ -10,7 +11,8 @@ struct EntryList;
 // unchanged. A damaged file keeps every record read whole before the damage: a record cut
 // short, or an unreadable count, ends the load; a text longer than its limit is cut and its
 // surplus skipped, so later records stay intact; at most PtrListMaxCount entries are kept.
-int LoadEntryList(EntryList* list, const char* path);
+// outcome, when given, says whether the whole file was read (see LoadOutcome).
+int LoadEntryList(EntryList* list, const char* path, LoadOutcome* outcome = nullptr);
 
 // 1 when the whole file was written and has replaced the previous one, else 0. The file is
 // written beside the old one and renamed over it, so a failed save leaves the old file whole.

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int SettingsReservedSize = 100;
 constexpr char DownloadFolderName[] = "Download";
-constexpr char TempFolderName[] = "Temp";
 
 // dataFolder joined with name into a folder buffer, bounded like every folder writer.
 void DataSubfolder(char* out, const char* dataFolder, const char* name) {
@@ -84,7 +83,7 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
     std::memset(settings, 0, sizeof *settings);
     if (dataFolder != nullptr && dataFolder[0] != '\0') {
         DataSubfolder(settings->destFolder, dataFolder, DownloadFolderName);
-        DataSubfolder(settings->tempFolder, dataFolder, TempFolderName);
+        DataSubfolder(settings->tempFolder, dataFolder, DefaultTempFolderName);
     }
     settings->preset = 1;
     settings->showToolbar = 1;
@@ -97,22 +96,35 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
     settings->maxTransfers = DefaultTransferLimit;
 }
 
-int LoadSettings(AppSettings* settings, const char* path) {
+int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome) {
+    LoadOutcome ignored = LoadOutcome::NoFile;
+    LoadOutcome& result = outcome != nullptr ? *outcome : ignored;
+    result = LoadOutcome::NoFile;
     std::unique_ptr<RecordStream, RecordStreamCloser> stream(RecordStream_Open(path, StreamRead));
-    if (!stream) return 0;
+    if (!stream) {
+        struct stat status {};
+        if (::stat(path, &status) == 0 && S_ISREG(status.st_mode)) result = LoadOutcome::Damaged;
+        return 0;
+    }
     RecordStream* in = stream.get();
+    result = LoadOutcome::Damaged;
     if (!RecordStream_CheckSignature(in, SettingsSignature)) return 0;
 
     unsigned char reserved[SettingsReservedSize];
     if (RecordStream_Read(in, reserved, sizeof reserved) != SettingsReservedSize) return 1;
-    [[maybe_unused]] const bool whole =
+    const bool whole =
         ReadFolder(in, settings->destFolder) && ReadFolder(in, settings->tempFolder) &&
         ReadFolder(in, settings->localFolder) && ReadField(in, &settings->preset) &&
         ReadField(in, &settings->showToolbar) && ReadField(in, &settings->showUrlEntry) &&
         ReadField(in, &settings->showMainSettings) &&
-        ReadField(in, &settings->lastUpdateCheckDay) && ReadField(in, &settings->showTips) &&
-        ReadField(in, &settings->checkForUpdates);
-        ReadLimit(in, &settings->maxConversions) && ReadLimit(in, &settings->maxTransfers);
+        ReadField(in, &settings->lastUpdateCheckDay) && ReadField(in, &settings->showTips);
+    // Fields appended after showTips are optional: files of older versions end before them.
+    if (whole) {
+        result = LoadOutcome::Whole;
+        [[maybe_unused]] const bool appended =
+            ReadField(in, &settings->checkForUpdates) &&
+            ReadLimit(in, &settings->maxConversions) && ReadLimit(in, &settings->maxTransfers);
+    }
     return 1;
 }
 
@@ -138,5 +150,5 @@ int SaveSettings(const AppSettings* settings, const char* path) {
 
 void RepairSettingsFolders(AppSettings* settings, const char* dataFolder) {
     RepairFolder(settings->destFolder, dataFolder, DownloadFolderName);
-    RepairFolder(settings->tempFolder, dataFolder, TempFolderName);
+    RepairFolder(settings->tempFolder, dataFolder, DefaultTempFolderName);
 }

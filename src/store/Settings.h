@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "store/LoadOutcome.h"
 #include "support/Strings.h"
 
 // Folder buffers hold ProgramPathBufferSize bytes; every writer bounds them at PathBufferSize
@@ -10,6 +11,8 @@
 inline constexpr int SettingsFolderSize = ProgramPathBufferSize;
 // The file accepts at most this many characters per folder; a longer one is read back empty.
 inline constexpr int SettingsFolderMaxStored = PathBufferSize - 2;
+// The data folder's subfolder that holds the temporary files of downloads by default.
+inline constexpr char DefaultTempFolderName[] = "Temp";
 
 struct AppSettings {
     char destFolder[SettingsFolderSize];
@@ -44,8 +47,9 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder = nullptr)
 // 1 when the file was opened and its signature matched, else 0 with the record untouched.
 // A damaged file never crashes the reader: a field that is cut short or unreadable keeps its
 // previous value, and nothing after it is read. A folder stored with more characters than
-// SettingsFolderMaxStored is read back empty and the fields after it stay intact.
-int LoadSettings(AppSettings* settings, const char* path);
+// SettingsFolderMaxStored is read back empty and the fields after it stay intact. outcome, when
+// given, says whether every field was read (see LoadOutcome).
+int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome = nullptr);
 
 // 1 when the whole file was written and has replaced the previous one, else 0. The file is
 // written beside the old one and renamed over it, so a failed save leaves the old file whole.

@@ -91,13 +91,14 @@ private slots:
     void doubleClickPlaysOnlyFinishedEntries();
     void playFailureShowsThePath();
     void webPagesReportFailure();
-    void folderButtonChangesTheFolderButNotTheFile();
+    void folderButtonChangesTheFolderAndSoonTheFile();
     void cancelledFolderPickerChangesNothing();
     void formatListStoresThePreset();
     void cellTextsComeFromTheEntries();
     void cutSourcesAndNamesShowWholeInATooltip();
     void finishedEntriesCloseWithoutQuestion();
-    void pendingEntriesAreStoredCancelled();
+    void pendingEntriesComeBackCancelledAndKeepTheirFiles();
+    void f1InAWindowThatIsNotActiveOpensTheManual();
 
 private:
     std::unique_ptr<ShellRecorder> shell_;
@@ -445,7 +446,9 @@ void MainWindowTest::lastEntryIsFocusedAtActivation() {
     QCOMPARE(window->LVBook->lvdGetCount(), 40);
     QCOMPARE(window->LVBook->lvdIndexFocused(), 39);
     QCOMPARE(window->LVBook->lvdItemSelected(39), static_cast<int>(LvisSelected));
-    QVERIFY(window->LVBook->hasFocus());
+    // The control that has the focus whenever the window is active (hasFocus() would also ask
+    // whether the platform has activated the window yet).
+    QCOMPARE(window->focusWidget(), static_cast<QWidget*>(window->LVBook));
     const QRect last = window->LVBook->visualRect(window->LVBook->model()->index(39, 0));
     QVERIFY(window->LVBook->viewport()->rect().contains(last));
     QVERIFY(window->PlayVideo1->isEnabled());
@@ -724,7 +727,7 @@ void MainWindowTest::webPagesReportFailure() {
     QCOMPARE(shell_->boxes.size(), size_t{4});
 }
 
-void MainWindowTest::folderButtonChangesTheFolderButNotTheFile() {
+void MainWindowTest::folderButtonChangesTheFolderAndSoonTheFile() {
     ProgramFolders folders;
     const std::string before = folders.path("before");
     const std::string chosen = folders.path("elsewhere");
@@ -747,7 +750,10 @@ void MainWindowTest::folderButtonChangesTheFolderButNotTheFile() {
     QCOMPARE(startedAt, QString::fromStdString(before));
     QCOMPARE(window->EdDir->text(), QString::fromStdString(chosen));
     QCOMPARE(std::string(window->state().settings.destFolder), chosen);
-    QCOMPARE(std::string(folders.readSettings().destFolder), before);
+    // The file follows soon, without a shutdown.
+    QVERIFY(WaitFor([&] { return std::string(folders.readSettings().destFolder) == chosen; },
+                    std::chrono::seconds(20),
+                    [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
     window.reset();
     QCOMPARE(std::string(folders.readSettings().destFolder), chosen);
 }
@@ -774,7 +780,9 @@ void MainWindowTest::formatListStoresThePreset() {
     QCOMPARE(window->state().settings.preset, PresetTable[3].id);
     emit window->CBVideoFor->activated(7);
     QCOMPARE(window->state().settings.preset, PresetTable[7].id);
-    QCOMPARE(folders.readSettings().preset, PresetTable[3].id);
+    QVERIFY(WaitFor([&] { return folders.readSettings().preset == PresetTable[7].id; },
+                    std::chrono::seconds(20),
+                    [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
     window.reset();
     QCOMPARE(folders.readSettings().preset, PresetTable[7].id);
 }
@@ -847,36 +855,57 @@ void MainWindowTest::finishedEntriesCloseWithoutQuestion() {
     QVERIFY(shell_->boxes.empty());
 }
 
-void MainWindowTest::pendingEntriesAreStoredCancelled() {
+void MainWindowTest::pendingEntriesComeBackCancelledAndKeepTheirFiles() {
     ProgramFolders folders;
     folders.writeSettings();
-    const std::string output = folders.path("half.avi");
-    folders.writeEntries({{"http://www.youtube.com/watch?v=a", SourceWatchPage, StatusGetVideoInfo},
+    // Unfinished or unknown statuses, as a list saved while jobs ran (or a damaged one) holds
+    // them; no run of this session chose the files they name.
+    const std::string half = folders.path("half.avi");
+    const std::string other = folders.path("ok.avi");
+    folders.writeEntries({{"http://www.youtube.com/watch?v=a", SourceWatchPage, StatusGetVideoInfo,
+                           "a", other},
                           {"http://www.youtube.com/watch?v=b", SourceWatchPage, StatusOk, "b",
-                           folders.path("ok.avi")},
-                          {"/in.mpg", SourceLocalFile, StatusConverting, "in", output}});
+                           other},
+                          {"/in.mpg", SourceLocalFile, StatusConverting, "in", half},
+                          {"http://www.youtube.com/watch?v=c", SourceWatchPage, -5, "c", other}});
     {
-        std::ofstream(output) << "partial";
-        std::ofstream(folders.path("ok.avi")) << "complete";
+        std::ofstream(half) << "partial";
+        std::ofstream(other) << "complete";
     }
     auto window = StartMainWindow(folders);
-    // Two unfinished entries (as read back): the question names them; Cancel keeps the window.
-    shell_->answer = IdCancel;
-    QVERIFY(!CloseMainWindow(*window));
-    QCOMPARE(shell_->boxes.size(), size_t{1});
-    QCOMPARE(shell_->boxes[0].text, std::string("2 remaining threads. Quit ?"));
-    QCOMPARE(shell_->boxes[0].flags, int(MbOkCancel | MbIconQuestion));
-    shell_->answer = IdOk;
+    const QString shown[] = {QStringLiteral("Cancelled"), QStringLiteral("OK"),
+                             QStringLiteral("Cancelled"), QStringLiteral("Cancelled")};
+    for (int row = 0; row < 4; ++row) QCOMPARE(CellText(*window, row, 2), shown[row]);
+    // None counts as working: each can be deleted, and closing asks nothing.
+    window->LVBook->lvdGoto(3);
+    QVERIFY(window->DeleteEntry1->isEnabled());
     QVERIFY(CloseMainWindow(*window));
+    QVERIFY(shell_->boxes.empty());
     window.reset();
 
     const std::vector<StoredEntry> stored = folders.readEntries();
-    QCOMPARE(stored.size(), size_t{3});
-    QCOMPARE(stored[0].status, std::int16_t{StatusCancelled});
-    QCOMPARE(stored[1].status, std::int16_t{StatusOk});
-    QCOMPARE(stored[2].status, std::int16_t{StatusCancelled});
-    QVERIFY(!std::filesystem::exists(output));
-    QVERIFY(std::filesystem::exists(folders.path("ok.avi")));
+    QCOMPARE(stored.size(), size_t{4});
+    const std::int16_t expected[] = {StatusCancelled, StatusOk, StatusCancelled, StatusCancelled};
+    for (int row = 0; row < 4; ++row) QCOMPARE(stored[row].status, expected[row]);
+    QVERIFY(std::filesystem::exists(half));
+    QVERIFY(std::filesystem::exists(other));
+}
+
+void MainWindowTest::f1InAWindowThatIsNotActiveOpensTheManual() {
+    ProgramFolders folders;
+    folders.writeSettings();
+    auto window = StartMainWindow(folders);
+    const std::string manual = folders.program() + "/help/index.html";
+    // Which window the platform has made active when a key arrives must not matter.
+    WhenModalOpens<TFOptions>([](TFOptions* dialog) {
+        QApplication::setActiveWindow(nullptr);
+        QTest::keyClick(dialog->CBVideoFor, Qt::Key_F1);
+        dialog->reject();
+    });
+    window->Settings1->trigger();
+    QApplication::setActiveWindow(nullptr);
+    QTest::keyClick(window->LVBook, Qt::Key_F1);
+    QCOMPARE(shell_->opened, (std::vector<std::string>{manual, manual}));
 }
 
 QTEST_MAIN(MainWindowTest)

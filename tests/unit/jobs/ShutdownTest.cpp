@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "JobsFixture.h"
 #include "common/IdleFifoWriter.h"
@@ -81,23 +82,68 @@ TEST_F(ShutdownTest, ServesAWorkerThatWaitsInABridgeCall) {
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 
-TEST_F(ShutdownTest, EntriesLoadedUnfinishedBecomeCancelledAndLoseTheirOutput) {
-    const std::string leftover = sandbox.write("Download/old.mp3", "partial");
-    const EntryStatus statuses[] = {StatusStarting, StatusNotFound, StatusConverting, StatusOk,
+TEST_F(ShutdownTest, DeletesNoOutputThatNoRunOfThisSessionChose) {
+    // Entries that no run of this session worked: whatever their status and output path say,
+    // the files they name (here finished videos of other entries) stay.
+    const EntryStatus statuses[] = {StatusStarting, StatusGetVideoInfo, StatusDownloading,
+                                    StatusNotFound, StatusConverting,   StatusOk,
                                     StatusConversionError};
+    std::vector<std::string> outputs;
     for (EntryStatus status : statuses) {
+        outputs.push_back(
+            sandbox.write("Download/video" + std::to_string(outputs.size()) + ".mp3", "finished"));
         OwnedVideoEntry e(NewVideoEntry("http://www.youtube.com/watch?v=x"));
         e->status.store(status);
-        if (status == StatusConverting) SetEntryOutputPath(e.get(), leftover.c_str());
+        SetEntryOutputPath(e.get(), outputs.back().c_str());
         ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, e.get()), 1);
         e.release();
     }
     state.appClosing.store(1);
     EndAllJobs();
-    const EntryStatus expected[] = {StatusCancelled, StatusCancelled, StatusCancelled, StatusOk,
+    const EntryStatus expected[] = {StatusCancelled, StatusCancelled, StatusCancelled,
+                                    StatusCancelled, StatusCancelled, StatusOk,
                                     StatusConversionError};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(entry(i)->status.load(), expected[i]) << "row " << i;
-    EXPECT_FALSE(std::filesystem::exists(leftover));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        EXPECT_EQ(entry(static_cast<int>(i))->status.load(), expected[i]) << "row " << i;
+        EXPECT_TRUE(std::filesystem::exists(outputs[i])) << "row " << i;
+    }
+}
+
+TEST_F(ShutdownTest, AResumedEntryKeepsTheFinishedFileOfAnotherEntryThatTookItsName) {
+    // A's conversion fails (no encoder), so the name it chose is free again.
+    char encoder[sizeof state.encoderPath];
+    StrCopyN(encoder, state.encoderPath, sizeof encoder);
+    StrCopyN(state.encoderPath, sandbox.path("no-encoder").c_str(), sizeof state.encoderPath);
+    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-a").c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(0));
+    ASSERT_EQ(entry(0)->status.load(), StatusConversionError);
+    const std::string name = OutputPath(entry(0));
+    ASSERT_FALSE(name.empty());
+    ASSERT_FALSE(std::filesystem::exists(name));
+
+    // B, a local file with A's title, ends OK under that very name.
+    StrCopyN(state.encoderPath, encoder, sizeof state.encoderPath);
+    const std::string source = sandbox.path(Title(entry(0)) + ".wav");
+    int exitCode = -1;
+    ASSERT_TRUE(RunHiddenAndWait({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                  "sine=frequency=440:duration=1", source},
+                                 &exitCode));
+    ASSERT_EQ(exitCode, 0);
+    ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+    ASSERT_TRUE(WaitUntilIdle(1));
+    ASSERT_EQ(entry(1)->status.load(), StatusOk);
+    ASSERT_EQ(OutputPath(entry(1)), name);
+
+    // A is resumed; the program ends while A downloads again.
+    ASSERT_TRUE(ResumeDownload(0));
+    ASSERT_TRUE(WaitServing([&] {
+        return entry(0)->status.load() == StatusDownloading && entry(0)->bytesDone.load() > 0;
+    }));
+    state.appClosing.store(1);
+    EndAllJobs();
+    EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
+    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_TRUE(IsMediaFile(name));
 }
 
 TEST_F(ShutdownTest, CallbacksLeaveWindowAndEntryAloneOnceClosing) {

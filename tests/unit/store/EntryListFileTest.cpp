@@ -213,6 +213,11 @@ TEST(EntryListFile, FileCutAnywhereKeepsTheWholeRecordsBeforeTheCut) {
         while (whole < 3 && recordEnds[whole] <= cut) ++whole;
         ASSERT_EQ(whole, EntryCount(loaded.get()));
         for (int i = 0; i < whole; ++i) ExpectEntry(ThreeEntries[i], EntryAt(loaded.get(), i), i);
+
+        OwnedEntryList again(CreateEntryList());
+        LoadOutcome outcome = LoadOutcome::NoFile;
+        LoadEntryList(again.get(), path.c_str(), &outcome);
+        EXPECT_EQ(outcome, cut == recordEnds.back() ? LoadOutcome::Whole : LoadOutcome::Damaged);
     }
 }
 
@@ -249,7 +254,12 @@ TEST(EntryListFile, DamagedFiles) {
         Sandbox sandbox;
         const std::string path = sandbox.write(EntryListFileName, row.bytes);
         OwnedEntryList loaded(CreateEntryList());
-        EXPECT_EQ(row.result, LoadEntryList(loaded.get(), path.c_str()));
+        LoadOutcome outcome = LoadOutcome::NoFile;
+        EXPECT_EQ(row.result, LoadEntryList(loaded.get(), path.c_str(), &outcome));
+        // Trailing bytes are ignored; everything else in the table is damage.
+        EXPECT_EQ(outcome, std::string(row.name) == "bytes after the last record"
+                               ? LoadOutcome::Whole
+                               : LoadOutcome::Damaged);
         ASSERT_EQ(row.entries, EntryCount(loaded.get()));
         for (int i = 0; i < row.entries; ++i)
             ExpectEntry(ThreeEntries[i], EntryAt(loaded.get(), i), i);
@@ -277,6 +287,45 @@ TEST(EntryListFile, RandomBytesAfterTheSignatureNeverBreakTheLoader) {
     }
 }
 
+TEST(EntryListFile, StatusesNoFinishedRunLeftLoadAsCancelled) {
+    // A list saved while jobs ran, or a flipped bit, must not bring back an entry that counts as
+    // working (and so could never be deleted) or whose output the shutdown would delete.
+    const struct {
+        std::int16_t stored;
+        std::int16_t loaded;
+    } rows[] = {
+        {StatusStarting, StatusCancelled},
+        {StatusGetVideoInfo, StatusCancelled},
+        {StatusDownloading, StatusCancelled},
+        {StatusNotFound, StatusCancelled},
+        {StatusConverting, StatusCancelled},
+        {StatusOk, StatusOk},
+        {StatusCancelled, StatusCancelled},
+        {StatusCancelledNotFound, StatusCancelledNotFound},
+        {StatusConversionError, StatusConversionError},
+        {-5, StatusCancelled},
+        {-1, StatusCancelled},
+        {9, StatusCancelled},
+        {0x7FFF, StatusCancelled},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        Sandbox sandbox;
+        EntryFields fields = ThreeEntries[0];
+        fields.status = row.stored;
+        const std::string path = sandbox.write(
+            EntryListFileName, std::string("VidferryList") + U32Bytes(0) + U16Bytes(1) +
+                                   RecordBytes(fields));
+        OwnedEntryList loaded(CreateEntryList());
+        ASSERT_EQ(1, LoadEntryList(loaded.get(), path.c_str()));
+        ASSERT_EQ(1, EntryCount(loaded.get()));
+        fields.status = row.loaded;
+        ExpectEntry(fields, EntryAt(loaded.get(), 0), 0);
+        EXPECT_EQ(0, CountActiveEntries(loaded.get()));
+        EXPECT_FALSE(EntryInUse(EntryAt(loaded.get(), 0)));
+    }
+}
+
 TEST(EntryListFile, LoadsNoMoreThanTheListCanHold) {
     std::string bytes = std::string("VidferryList") + U32Bytes(0) + U16Bytes(32767);
     const std::string record = RecordBytes({SourceWatchPage, 1, "u", "", "", StatusOk, 0});
@@ -292,8 +341,10 @@ TEST(EntryListFile, LoadsNoMoreThanTheListCanHold) {
 TEST(EntryListFile, MissingFileLeavesTheListEmpty) {
     Sandbox sandbox;
     OwnedEntryList loaded(CreateEntryList());
-    EXPECT_EQ(0, LoadEntryList(loaded.get(), sandbox.path(EntryListFileName).c_str()));
+    LoadOutcome outcome = LoadOutcome::Whole;
+    EXPECT_EQ(0, LoadEntryList(loaded.get(), sandbox.path(EntryListFileName).c_str(), &outcome));
     EXPECT_EQ(0, EntryCount(loaded.get()));
+    EXPECT_EQ(outcome, LoadOutcome::NoFile);
 }
 
 TEST(EntryListRecord, LoadRecordAlwaysReturnsAnEntry) {

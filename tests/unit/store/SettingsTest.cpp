@@ -224,6 +224,13 @@ TEST(SettingsFile, DamagedFiles) {
         if (n > 10) expected.maxConversions = 3;
         if (n > 11) expected.maxTransfers = 17;
         ExpectSameSettings(expected, loaded);
+
+        // Only a file that gave every field loaded whole.
+        AppSettings again;
+        SetDefaultSettings(&again);
+        LoadOutcome outcome = LoadOutcome::NoFile;
+        LoadSettings(&again, path.c_str(), &outcome);
+        EXPECT_EQ(outcome, n == 9 ? LoadOutcome::Whole : LoadOutcome::Damaged);
     }
 }
 
@@ -250,8 +257,10 @@ TEST(SettingsFile, LimitsOutsideTheAcceptedRangeKeepTheDefaults) {
 TEST(SettingsFile, MissingFileLeavesTheRecordUntouched) {
     Sandbox sandbox;
     AppSettings loaded = StoredSettings();
-    EXPECT_EQ(0, LoadSettings(&loaded, sandbox.path(SettingsFileName).c_str()));
+    LoadOutcome outcome = LoadOutcome::Whole;
+    EXPECT_EQ(0, LoadSettings(&loaded, sandbox.path(SettingsFileName).c_str(), &outcome));
     ExpectSameSettings(StoredSettings(), loaded);
+    EXPECT_EQ(outcome, LoadOutcome::NoFile);
 }
 
 TEST(SettingsSave, ReplacesTheOldFileAndLeavesNothingElse) {

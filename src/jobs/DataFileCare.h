@@ -1,0 +1,16 @@
+// What the start-up does for the data files beyond loading them: it clears what a killed run
+// left behind and keeps a file that did not load whole.
+#pragma once
+
+#include "store/LoadOutcome.h"
+
+// Deletes the unfinished saves left beside the two data files and the temporary downloads left
+// in each given temporary folder (nullptr or empty: none) by runs that were killed. A file that a
+// live process still uses is left alone. Returns the number of files deleted.
+int RemoveLeftoversOfKilledRuns(const char* settingsPath, const char* entryListPath,
+                                const char* tempFolder, const char* otherTempFolder);
+
+// For a file that did not load whole: keeps it under a second name (see KeepDamagedFileAside)
+// and tells the user once with message (a format with one %s, the name it was kept as). Returns
+// true when the file was damaged, so that the caller has a whole file written soon.
+bool KeepDamagedFile(LoadOutcome outcome, const char* path, const char* message);

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CoreApp.h"
+#include "common/Sandbox.h"
+#include "entries/EntryList.h"
+#include "jobs/AutoSave.h"
+#include "jobs/DataFileCare.h"
+#include "jobs/TempFile.h"
+#include "store/AtomicFile.h"
+#include "store/EntryListFile.h"
+#include "store/KeepAside.h"
+#include "store/Settings.h"
+#include "support/FileDescriptor.h"
+#include "support/FixedTexts.h"
+#include "support/RecordStream.h"
+#include "support/ShellHooks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A child process that runs work, tells the parent through a pipe that it got that far, and
+// then waits to be killed: the state a kill -9 leaves.
+class KilledMidway {
+public:
+    explicit KilledMidway(const std::function<void(int tell)>& work) {
+        int ends[2];
+        if (::pipe(ends) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ends[0]);
+            work(ends[1]);
+            ::_exit(3); // work never returns unless it failed
+        }
+        ::close(ends[1]);
+        char byte = 0;
+        ready_ = pid_ > 0 && ::read(ends[0], &byte, 1) == 1;
+        ::close(ends[0]);
+    }
+    ~KilledMidway() { kill(); }
+    KilledMidway(const KilledMidway&) = delete;
+    KilledMidway& operator=(const KilledMidway&) = delete;
+
+    bool ready() const { return ready_; }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    static void TellAndWait(int tell) {
+        const char byte = 1;
+        if (::write(tell, &byte, 1) != 1) return;
+        for (;;) ::pause();
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+TEST(SaveLeftovers, ASaveKilledMidwayIsRemovedAtTheNextStartButNotWhileItRuns) {
+    Sandbox sandbox;
+    const std::string path = sandbox.write(EntryListFileName, "the old list");
+    KilledMidway save([&](int tell) {
+        ReplaceFileAtomically(path.c_str(), [tell](RecordStream* out) {
+            RecordStream_Write(out, "half of a new list", 18);
+            RecordStream_Flush(out);
+            KilledMidway::TellAndWait(tell);
+        });
+    });
+    ASSERT_TRUE(save.ready());
+    ASSERT_EQ(NamesIn(sandbox.root()).size(), 2u);
+    // A save in progress in a live process is not a leftover.
+    EXPECT_EQ(RemoveSaveLeftovers(path.c_str()), 0);
+    EXPECT_EQ(NamesIn(sandbox.root()).size(), 2u);
+    save.kill();
+    EXPECT_EQ(RemoveSaveLeftovers(path.c_str()), 1);
+    EXPECT_EQ(NamesIn(sandbox.root()), std::vector<std::string>{EntryListFileName});
+    EXPECT_EQ(Sandbox::read(path), "the old list");
+}
+
+TEST(SaveLeftovers, OnlyNamesOfTheSaveShapeAreTouched) {
+    Sandbox sandbox;
+    const std::string path = sandbox.write(SettingsFileName, "settings");
+    const std::string target = sandbox.write("elsewhere/target", "not ours");
+    const std::vector<std::string> kept = {
+        std::string(SettingsFileName) + ".damaged", std::string(SettingsFileName) + ".abcde",
+        std::string(SettingsFileName) + ".abcdefg", std::string(SettingsFileName) + ".abc-ef",
+        std::string(SettingsFileName) + "Xabcdef", std::string(EntryListFileName) + ".abcdef"};
+    for (const auto& name : kept) sandbox.write(name, "x");
+    // A link and a FIFO of the right shape: neither is followed, opened for long nor deleted.
+    const std::string link = sandbox.path(std::string(SettingsFileName) + ".LiNk00");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    const std::string fifo = sandbox.path(std::string(SettingsFileName) + ".FiFo00");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    sandbox.write(std::string(SettingsFileName) + ".Ab12Cd", "left by a killed save");
+
+    EXPECT_EQ(RemoveSaveLeftovers(path.c_str()), 1);
+    EXPECT_FALSE(fs::exists(sandbox.path(std::string(SettingsFileName) + ".Ab12Cd")));
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(sandbox.path(name))) << name;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Sandbox::read(target), "not ours");
+}
+
+TEST(TempFileLeftovers, ADownloadKilledMidwayLeavesNothingAfterTheNextStart) {
+    Sandbox sandbox;
+    const std::string folder = sandbox.path("Temp");
+    fs::create_directories(folder);
+    KilledMidway download([&](int tell) {
+        TempFile page(folder.c_str(), "htm");
+        TempFile stream(folder.c_str(), "flv");
+        if (!page.made() || !stream.made()) return;
+        KilledMidway::TellAndWait(tell);
+    });
+    ASSERT_TRUE(download.ready());
+    sandbox.write("Temp/flvAb12Cd.tmp.part", "not ours");
+    sandbox.write("Temp/video.flv", "not ours");
+    sandbox.write("Temp/zipAb12Cd.tmp", "not ours");
+    ASSERT_EQ(NamesIn(folder).size(), 5u);
+    EXPECT_EQ(RemoveTempFileLeftovers(folder.c_str()), 0);
+    download.kill();
+    EXPECT_EQ(RemoveTempFileLeftovers(folder.c_str()), 2);
+    EXPECT_EQ(NamesIn(folder),
+              (std::vector<std::string>{"flvAb12Cd.tmp.part", "video.flv", "zipAb12Cd.tmp"}));
+}
+
+TEST(TempFileLeftovers, ATempFileInUseByThisProcessStays) {
+    Sandbox sandbox;
+    TempFile file(sandbox.root().c_str(), "flv");
+    ASSERT_TRUE(file.made());
+    EXPECT_EQ(RemoveLeftoversOfKilledRuns(nullptr, nullptr, sandbox.root().c_str(), nullptr), 0);
+    EXPECT_TRUE(fs::exists(file.path()));
+}
+
+TEST(KeepAside, ASecondNameThatNeverOverwrites) {
+    Sandbox sandbox;
+    const std::string path = sandbox.write(EntryListFileName, "damaged once");
+    char kept[512];
+    ASSERT_EQ(KeepDamagedFileAside(path.c_str(), kept, sizeof kept), 1);
+    EXPECT_EQ(std::string(kept), path + ".damaged");
+    sandbox.write(EntryListFileName, "damaged twice");
+    ASSERT_EQ(KeepDamagedFileAside(path.c_str(), kept, sizeof kept), 1);
+    EXPECT_EQ(std::string(kept), path + ".damaged-2");
+    EXPECT_EQ(Sandbox::read(path + ".damaged"), "damaged once");
+    EXPECT_EQ(Sandbox::read(path + ".damaged-2"), "damaged twice");
+    EXPECT_EQ(KeepDamagedFileAside(sandbox.path("missing").c_str(), kept, sizeof kept), 0);
+    EXPECT_STREQ(kept, "");
+}
+
+TEST(KeepAside, TellsOnlyAboutADamagedFile) {
+    Sandbox sandbox;
+    const std::string path = sandbox.write(EntryListFileName, "x");
+    std::vector<std::string> shown;
+    MessageBoxBackend previous =
+        SetMessageBoxBackend([&](int, const std::string&, const std::string& text) {
+            shown.push_back(text);
+            return static_cast<int>(IdOk);
+        });
+    EXPECT_FALSE(KeepDamagedFile(LoadOutcome::NoFile, path.c_str(), "kept as %s"));
+    EXPECT_FALSE(KeepDamagedFile(LoadOutcome::Whole, path.c_str(), "kept as %s"));
+    EXPECT_TRUE(KeepDamagedFile(LoadOutcome::Damaged, path.c_str(), "kept as %s"));
+    SetMessageBoxBackend(previous);
+    EXPECT_EQ(shown, std::vector<std::string>{"kept as " + path + ".damaged"});
+}
+
+// The settings and a list as a program holds them, with the auto-save running on them.
+class AutoSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoreApp();
+        SetDefaultSettings(&settings);
+        list.reset(CreateEntryList());
+    }
+
+    void Add(const char* source, EntryStatus status) {
+        VideoEntry* entry = NewVideoEntry(source);
+        entry->status.store(status);
+        PtrList_Add(list->entries, entry);
+        ++list->changes;
+    }
+
+    OwnedEntryList Stored() const {
+        OwnedEntryList stored(CreateEntryList());
+        LoadEntryList(stored.get(), listPath.c_str());
+        return stored;
+    }
+
+    Sandbox sandbox;
+    const std::string settingsPath = sandbox.path(SettingsFileName);
+    const std::string listPath = sandbox.path(EntryListFileName);
+    AppSettings settings{};
+    OwnedEntryList list;
+};
+
+TEST_F(AutoSaveTest, WritesWhatChangedAndNothingElse) {
+    AutoSave save(&settings, settingsPath.c_str(), list.get(), listPath.c_str());
+    save.look();
+    // Nothing changed since it began: nothing is written.
+    WaitServing([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(settingsPath));
+    EXPECT_FALSE(fs::exists(listPath));
+
+    Add("http://www.youtube.com/watch?v=a", StatusOk);
+    ASSERT_TRUE(WaitServing([&] { return EntryCount(Stored().get()) == 1; }));
+    EXPECT_FALSE(fs::exists(settingsPath));
+
+    settings.showTips = 0;
+    ASSERT_TRUE(WaitServing([&] {
+        AppSettings stored{};
+        SetDefaultSettings(&stored);
+        return LoadSettings(&stored, settingsPath.c_str()) == 1 && stored.showTips == 0;
+    }));
+}
+
+TEST_F(AutoSaveTest, StopEndsAllWriting) {
+    AutoSave save(&settings, settingsPath.c_str(), list.get(), listPath.c_str());
+    save.stop();
+    Add("http://www.youtube.com/watch?v=a", StatusOk);
+    settings.preset = 7;
+    save.look();
+    WaitServing([] { return false; }, std::chrono::milliseconds(AutoSaveIntervalMs * 2));
+    EXPECT_FALSE(fs::exists(settingsPath));
+    EXPECT_FALSE(fs::exists(listPath));
+}
+
+TEST_F(AutoSaveTest, ASaveThatFailedIsTriedAgain) {
+    const std::string folder = sandbox.path("later");
+    const std::string path = folder + "/" + EntryListFileName;
+    AutoSave save(&settings, settingsPath.c_str(), list.get(), path.c_str());
+    Add("http://www.youtube.com/watch?v=a", StatusOk);
+    save.look();
+    // The folder does not exist yet: the first write fails; once it exists, a later look writes.
+    WaitServing([] { return false; }, std::chrono::milliseconds(100));
+    fs::create_directories(folder);
+    ASSERT_TRUE(WaitServing([&] {
+        OwnedEntryList stored(CreateEntryList());
+        return LoadEntryList(stored.get(), path.c_str()) == 1 && EntryCount(stored.get()) == 1;
+    }));
+}
+
+TEST_F(AutoSaveTest, SaveSoonRewritesBothFiles) {
+    AutoSave save(&settings, settingsPath.c_str(), list.get(), listPath.c_str());
+    save.saveSoon();
+    ASSERT_TRUE(WaitServing([&] { return fs::exists(settingsPath) && fs::exists(listPath); }));
+}
+
+} // namespace
