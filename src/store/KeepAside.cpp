@@ -1,8 +1,8 @@
 #include "store/KeepAside.h"
 
-#include <cerrno>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 
 #include "support/Strings.h"
 
@@ -16,12 +16,14 @@ int KeepDamagedFileAside(const char* path, char* kept, int size) {
     for (int copy = 1; copy <= MaxKeptCopies; ++copy) {
         std::string name = std::string(path) + ".damaged";
         if (copy > 1) name += "-" + std::to_string(copy);
-        // A second link never replaces an existing file, and costs no copy of the data.
-        if (::link(path, name.c_str()) == 0) {
+        // A copy of its own, which nothing done to the damaged file afterwards can change; an
+        // existing file of that name is never overwritten.
+        std::error_code error;
+        if (std::filesystem::copy_file(path, name, std::filesystem::copy_options::none, error)) {
             if (kept != nullptr && size > 0) StrCopyN(kept, name.c_str(), size);
             return 1;
         }
-        if (errno != EEXIST) return 0;
+        if (error != std::errc::file_exists) return 0;
     }
     return 0;
 }

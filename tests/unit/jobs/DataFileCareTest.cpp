@@ -105,7 +105,7 @@ TEST(SaveLeftovers, ASaveKilledMidwayIsRemovedAtTheNextStartButNotWhileItRuns) {
 TEST(SaveLeftovers, OnlyNamesOfTheSaveShapeAreTouched) {
     Sandbox sandbox;
     const std::string path = sandbox.write(SettingsFileName, "settings");
-    const std::string target = sandbox.write("elsewhere/target", "not ours");
+    const std::string target = sandbox.write("target-of-a-link", "not ours");
     const std::vector<std::string> kept = {
         std::string(SettingsFileName) + ".damaged", std::string(SettingsFileName) + ".abcde",
         std::string(SettingsFileName) + ".abcdefg", std::string(SettingsFileName) + ".abc-ef",
