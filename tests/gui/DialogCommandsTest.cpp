@@ -80,9 +80,14 @@ private slots:
     void settingsCancelledAfterPickingFoldersChangesNothing() {
         ProgramFolders folders;
         folders.writeSettings();
-        const std::string fileBefore = Sandbox::read(folders.dataFile(SettingsFileName));
         auto window = StartMainWindow(folders);
         const AppSettings before = window->state().settings;
+        // The start-up's repair of the empty folders reaches the file soon after the start; the
+        // file as it is then is what Cancel must leave alone.
+        QVERIFY(WaitFor([&] { return SameSettings(folders.readSettings(), before); },
+                        std::chrono::seconds(20),
+                        [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
+        const std::string fileBefore = Sandbox::read(folders.dataFile(SettingsFileName));
         const QString panelFolder = window->EdDir->text();
         const int panelFormat = window->CBVideoFor->currentIndex();
         std::filesystem::create_directories(folders.path("elsewhere"));
