@@ -225,12 +225,13 @@ TEST(SettingsFile, DamagedFiles) {
         if (n > 11) expected.maxTransfers = 17;
         ExpectSameSettings(expected, loaded);
 
-        // Only a file that gave every field loaded whole.
+        // Only a file that gave every field up to showTips loaded whole.
         AppSettings again;
         SetDefaultSettings(&again);
         LoadOutcome outcome = LoadOutcome::NoFile;
         LoadSettings(&again, path.c_str(), &outcome);
-        EXPECT_EQ(outcome, n == 9 ? LoadOutcome::Whole : LoadOutcome::Damaged);
+        // A file written before an appended field still loaded whole.
+        EXPECT_EQ(outcome, n >= 9 ? LoadOutcome::Whole : LoadOutcome::Damaged);
     }
 }
 
