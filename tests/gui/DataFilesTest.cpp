@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -159,8 +160,13 @@ void DataFilesTest::aDamagedSettingsFileIsKeptAsideAndTheUserToldOnce() {
     ProgramFolders folders;
     folders.writeSettings([](AppSettings& settings) { settings.showUrlEntry = 0; });
     const std::string path = folders.dataFile(SettingsFileName);
-    // Cut inside the last field but one.
-    const std::string bytes = Sandbox::read(path).substr(0, Sandbox::read(path).size() - 3);
+    // Cut inside lastUpdateCheckDay: signature, reserved block, three folders, preset, three
+    // flags, then two of the day's four bytes.
+    const AppSettings written = folders.readSettings();
+    const std::size_t dayStart = 15 + 100 + 3 * 2 + std::strlen(written.destFolder) +
+                                 std::strlen(written.tempFolder) +
+                                 std::strlen(written.localFolder) + 2 + 3;
+    const std::string bytes = Sandbox::read(path).substr(0, dayStart + 2);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
     // The fields after the cut keep their defaults, so the Tip of the Day opens.
