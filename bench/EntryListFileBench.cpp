@@ -192,11 +192,21 @@ int main() {
     double lookMs = 0;
     double longestLookMs = 0;
     {
-        AutoSave save(&settings, settingsPath.c_str(), list.get(), autoSaved.c_str());
-        lookMs = MedianMs([&] {
+        // A look that finds the list changed and no copy waiting: it copies. Each round has an
+        // auto-save of its own, so that no copy of an earlier round is still waiting.
+        std::vector<double> times;
+        for (int run = 0; run < Runs; ++run) {
+            AutoSave fresh(&settings, settingsPath.c_str(), list.get(), autoSaved.c_str());
             ++list->changes;
-            save.look();
-        });
+            const auto start = std::chrono::steady_clock::now();
+            fresh.look();
+            times.push_back(std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
+        }
+        std::sort(times.begin(), times.end());
+        lookMs = times[times.size() / 2];
+        AutoSave save(&settings, settingsPath.c_str(), list.get(), autoSaved.c_str());
         // Looks in a row while the writer keeps saving: the UI thread never waits for a write.
         for (int i = 0; i < 20; ++i) {
             ++list->changes;
