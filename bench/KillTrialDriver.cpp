@@ -35,15 +35,17 @@ int Run(const std::string& data, const std::string& program, const std::string& 
     TFMain window(MainWindowSetup{program, data});
     window.show();
     int added = 0;
+    // Sources unique across the runs that share the data folder.
+    const std::string run = std::to_string(::getpid());
     QTimer adder;
     QObject::connect(&adder, &QTimer::timeout, [&] {
         std::string source;
         if (added % 2 == 0) {
-            source = data + "/in-" + std::to_string(added) + ".wav";
+            source = data + "/in-" + run + "-" + std::to_string(added) + ".wav";
             if (::link(media.c_str(), source.c_str()) != 0) return;
             AddLocalEntry(source.c_str());
         } else {
-            source = "http://www.youtube.com/watch?v=k" + std::to_string(added);
+            source = "http://www.youtube.com/watch?v=k" + run + "x" + std::to_string(added);
             AddWatchEntry(source.c_str());
         }
         std::printf("added %lld %s\n", NowMs(), source.c_str());
