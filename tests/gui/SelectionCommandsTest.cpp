@@ -30,6 +30,14 @@ std::vector<std::string> Sources(TFMain& window) {
     return sources;
 }
 
+// A stored unfinished status loads as Cancelled, so working statuses are given in memory, as a
+// run would give them.
+void SetWorking(TFMain& window, std::initializer_list<std::pair<int, EntryStatus>> rows) {
+    for (const auto& [row, status] : rows)
+        EntryAt(window.state().entryList.get(), row)->status.store(status);
+    window.UpdateCommandStates();
+}
+
 std::vector<std::string> Texts(const ShellRecorder& shell) {
     std::vector<std::string> texts;
     for (const ShellRecorder::Box& box : shell.boxes) texts.push_back(box.text);
@@ -58,8 +66,8 @@ private slots:
         QFETCH(int, answer);
         ProgramFolders folders;
         folders.writeSettings();
-        folders.writeEntries({{Source("a")}, {Source("b")}, {Source("c")}, {Source("d")},
-                              {Source("e")}});
+        folders.writeEntries(
+            {{Source("a")}, {Source("b")}, {Source("c")}, {Source("d")}, {Source("e")}});
         auto window = StartMainWindow(folders);
         Select(*window, {0, 2, 4});
         QVERIFY(window->DeleteEntry1->isEnabled());
@@ -83,15 +91,16 @@ private slots:
     void deleteSkipsProcessingEntriesWithOneMessage() {
         ProgramFolders folders;
         folders.writeSettings();
-        folders.writeEntries({{Source("busy1"), SourceWatchPage, StatusDownloading},
+        folders.writeEntries({{Source("busy1"), SourceWatchPage, StatusCancelled},
                               {Source("done1")},
-                              {Source("busy2"), SourceLocalFile, StatusConverting},
+                              {Source("busy2"), SourceLocalFile, StatusCancelled},
                               {Source("done2"), SourceWatchPage, StatusCancelled}});
         auto window = StartMainWindow(folders);
+        SetWorking(*window, {{0, StatusDownloading}, {2, StatusConverting}});
         Select(*window, {0, 1, 2, 3});
         window->DeleteEntry2->trigger();
         QCOMPARE(Texts(*shell_), (std::vector<std::string>{"Cannot delete 2 processing entries",
-                                                            "Delete 2 entries ?"}));
+                                                           "Delete 2 entries ?"}));
         QCOMPARE(shell_->boxes[0].flags, int(MbOk | MbIconInformation));
         QCOMPARE(Sources(*window), (std::vector<std::string>{Source("busy1"), Source("busy2")}));
 
@@ -107,11 +116,13 @@ private slots:
     void stopActsOnEverySelectedRow() {
         ProgramFolders folders;
         folders.writeSettings();
-        folders.writeEntries({{Source("one"), SourceWatchPage, StatusDownloading},
-                              {Source("two"), SourceWatchPage, StatusGetVideoInfo},
-                              {Source("three"), SourceWatchPage, StatusDownloading},
+        folders.writeEntries({{Source("one"), SourceWatchPage, StatusCancelled},
+                              {Source("two"), SourceWatchPage, StatusCancelled},
+                              {Source("three"), SourceWatchPage, StatusCancelled},
                               {Source("done")}});
         auto window = StartMainWindow(folders);
+        SetWorking(*window,
+                   {{0, StatusDownloading}, {1, StatusGetVideoInfo}, {2, StatusDownloading}});
         Select(*window, {0, 1, 3});
         QVERIFY(window->Stop1->isEnabled());
         QVERIFY(window->DeleteEntry1->isEnabled());
@@ -147,9 +158,10 @@ private slots:
         QVERIFY(!WorkerActive(EntryAt(list, 3)->worker));
         QCOMPARE(EntryAt(list, 2)->status.load(), std::int16_t(StatusConversionError));
         // The resumed runs fail on the closed proxy port and end on their own.
-        QVERIFY(WaitFor([&] { return !EntryInUse(EntryAt(list, 0)) && !EntryInUse(EntryAt(list, 1)); },
-                        std::chrono::seconds(30),
-                        [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
+        QVERIFY(
+            WaitFor([&] { return !EntryInUse(EntryAt(list, 0)) && !EntryInUse(EntryAt(list, 1)); },
+                    std::chrono::seconds(30),
+                    [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
         QCOMPARE(EntryAt(list, 0)->status.load(), std::int16_t(StatusCancelledNotFound));
     }
 
