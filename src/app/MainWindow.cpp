@@ -276,13 +276,19 @@ void TFMain::ShowBusyAnimation(bool on) {
     }
 }
 
+int TFMain::FocusedRow() const {
+    const EntryList* list = state_.entryList.get();
+    const int count = list != nullptr ? EntryCount(list) : 0;
+    return FocusedEntryRow(count, count > 0 ? LVBook->lvdIndexFocused() : -1);
+}
+
 void TFMain::UpdateCommandStates() {
     // Enabling an item reports a change of its menu, which asks for this again.
     if (updatingStates_) return;
     updatingStates_ = true;
     const EntryList* list = state_.entryList.get();
     const int count = list != nullptr ? EntryCount(list) : 0;
-    const int row = FocusedEntryRow(count, count > 0 ? LVBook->lvdIndexFocused() : -1);
+    const int row = FocusedRow();
     const CommandStates states =
         SelectionCommandStates(list, row, CommandRows(LVBook, count));
     Stop1->setEnabled(states.stop);
@@ -294,6 +300,7 @@ void TFMain::UpdateCommandStates() {
     PlayVideo1->setEnabled(states.play);
     PlayVideo2->setEnabled(states.play);
     TBPlay->setEnabled(states.play);
+    Details1->setEnabled(row != -1);
     updatingStates_ = false;
 }
 

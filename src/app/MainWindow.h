@@ -90,6 +90,9 @@ public:
     void PlayVideo1Click();
     void PlayVideo2Click();
     void TBPlayClick();
+    void Details1Click();
+    // The entry row the commands act on (a focus beyond the list is its last row); -1 for none.
+    int FocusedRow() const;
     void LVBookDblClick();
     void Exit1Click();
     void Settings1Click();
@@ -176,6 +179,7 @@ public:
     QAction* Resume2 = nullptr;
     QAction* OpenOutputFolder2 = nullptr;
     QAction* PlayVideo2 = nullptr;
+    QAction* Details1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

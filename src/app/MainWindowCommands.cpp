@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AboutDialog.h"
+#include "app/EntryDetails.h"
 #include "app/EntryDialog.h"
 #include "app/LocalFilesDialog.h"
 #include "app/MainWindow.h"
@@ -135,6 +136,11 @@ void TFMain::PlayVideo2Click() {
 }
 void TFMain::TBPlayClick() {
     PlayVideo1Click();
+}
+void TFMain::Details1Click() {
+    const int row = FocusedRow();
+    if (row == -1) return;
+    ShowEntryDetails(EntryAt(state_.entryList.get(), row), state_.closing());
 }
 void TFMain::LVBookDblClick() {
     PlayFocusedEntry();

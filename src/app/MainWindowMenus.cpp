@@ -11,8 +11,10 @@
 #include <iterator>
 
 #include "app/ClickLabel.h"
+#include "app/EntryDetails.h"
 #include "app/MainWindow.h"
 #include "controls/ListViewData.h"
+#include "entries/EntryList.h"
 #include "support/ShellHelpers.h"
 
 namespace {
@@ -135,6 +137,8 @@ void TFMain::CreatePopupMenu() {
     AddSeparator(PopupMenu1, "N6");
     OpenOutputFolder2 = AddItem(PopupMenu1, this, "OpenOutputFolder2", "&Open Destination Folder");
     PlayVideo2 = AddItem(PopupMenu1, this, "PlayVideo2", "&Play Video");
+    AddSeparator(PopupMenu1, "N7");
+    Details1 = AddItem(PopupMenu1, this, "Details1", "De&tails");
 }
 
 void TFMain::ConnectHandlers() {
@@ -173,6 +177,7 @@ void TFMain::ConnectHandlers() {
     on(Resume2, &TFMain::Resume2Click);
     on(OpenOutputFolder2, &TFMain::OpenOutputFolder2Click);
     on(PlayVideo2, &TFMain::PlayVideo2Click);
+    on(Details1, &TFMain::Details1Click);
 
     on(TBAddVideo, &TFMain::TBAddVideoClick);
     on(TBConvert, &TFMain::TBConvertClick);
@@ -197,6 +202,9 @@ void TFMain::ConnectHandlers() {
         LVBookKeyDown(sender, key);
     };
     LVBook->OnDblClick = [this](TListViewData*) { LVBookDblClick(); };
+    LVBook->OnLVToolTip = [this](TListViewData*, int row, int column, char* text, int size) {
+        EntryCellToolTip(EntryAt(state_.entryList.get(), row), column, text, size);
+    };
     connect(LVBook, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1Popup();
         PopupMenu1->popup(LVBook->viewport()->mapToGlobal(at));

@@ -46,6 +46,7 @@ QVariant ListViewDataModel::data(const QModelIndex& index, int role) const {
         char text[LvCellTextMax];
         return cellText(index, text, LvCellTextMax);
     }
+    if (role == Qt::ToolTipRole) return owner_->lvdToolTip(index.row(), index.column());
     if (role == LvFullTextRole) {
         std::vector<char> text(static_cast<size_t>(LvCellFullTextMax));
         return cellText(index, text.data(), LvCellFullTextMax);
@@ -274,6 +275,17 @@ void TListViewData::lvdRequestText(LvItem& item) {
                         item.iSubItem, item.iItem, item.iImage);
     }
     if (OnLVFastDisplayShort) OnLVFastDisplayShort(this, item);
+}
+
+QVariant TListViewData::lvdToolTip(int row, int column) {
+    if (!OnLVToolTip) return {};
+    char text[LvToolTipMax];
+    text[0] = '\0';
+    OnLVToolTip(this, row, column, text, LvToolTipMax);
+    text[LvToolTipMax - 1] = '\0';
+    if (text[0] == '\0') return {};
+    const qsizetype length = static_cast<qsizetype>(std::strlen(text));
+    return QString::fromUtf8(text, WholeUtf8Length(text, length));
 }
 
 // The owner sees every key before the list moves its focus.

@@ -27,6 +27,7 @@ inline constexpr int LvCellTextMax = 260;
 // A cell's whole text, asked for only when a tooltip shows it: longer than what is painted.
 inline constexpr int LvCellFullTextMax = 4096;
 inline constexpr int LvFullTextRole = Qt::UserRole + 1;
+inline constexpr int LvToolTipMax = 400;
 
 // One cell request: row iItem, column iSubItem; the owner writes at most cchTextMax - 1 bytes
 // and a terminator into pszText when mask holds LvifText.
@@ -92,6 +93,9 @@ public:
     using KeyEvent =
         std::function<void(TListViewData* Sender, int key, Qt::KeyboardModifiers modifiers)>;
     using ColumnClickEvent = std::function<void(TListViewData* Sender, int column)>;
+    // Writes at most maxtext - 1 bytes and a terminator; an empty text shows no tooltip.
+    using ToolTipEvent =
+        std::function<void(TListViewData* Sender, int row, int column, char* text, int maxtext)>;
 
     explicit TListViewData(QWidget* parent = nullptr);
 
@@ -101,6 +105,7 @@ public:
     NotifyEvent OnDblClick;
     KeyEvent OnKeyDown;
     ColumnClickEvent OnColumnClick;
+    ToolTipEvent OnLVToolTip;
 
     // A column of the given width; a negative width makes the column fill what the others leave.
     void lvdAddColumn(const QString& caption, int width);
@@ -124,6 +129,8 @@ public:
 
     // The cell request as the model makes it for painting: fills item through the display events.
     void lvdRequestText(LvItem& item);
+    // The tooltip of a cell as the model gives it: the owner's text, or none.
+    QVariant lvdToolTip(int row, int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

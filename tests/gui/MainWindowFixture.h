@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <chrono>
 #include <filesystem>
@@ -171,4 +173,17 @@ inline bool CloseMainWindow(TFMain& window) {
 
 inline QString CellText(TFMain& window, int row, int column) {
     return window.LVBook->model()->index(row, column).data().toString();
+}
+
+// The tooltip that the list shows when the pointer rests on a cell; empty when none shows.
+inline QString ShownToolTip(TFMain& window, int row, int column) {
+    // A tooltip goes away a moment after it is told to.
+    QToolTip::hideText();
+    WaitFor([] { return !QToolTip::isVisible(); }, std::chrono::seconds(10),
+            [] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
+    const QPoint at =
+        window.LVBook->visualRect(window.LVBook->model()->index(row, column)).center();
+    QHelpEvent help(QEvent::ToolTip, at, window.LVBook->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(window.LVBook->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }

@@ -259,6 +259,7 @@ void MainWindowTest::menusHaveEveryCaptionAndShortcut() {
         {window->Resume2, "&Resume Download", key(Qt::Key_R, Qt::ControlModifier)},
         {window->OpenOutputFolder2, "&Open Destination Folder", {}},
         {window->PlayVideo2, "&Play Video", {}},
+        {window->Details1, "De&tails", {}},
     };
     for (const Row& row : rows) {
         QVERIFY2(Caption(row.item) == QString::fromUtf8(row.caption), row.caption);
@@ -287,7 +288,7 @@ void MainWindowTest::menusHaveEveryCaptionAndShortcut() {
              QStringLiteral("Index1 TipoftheDay1 N7 ProgramHomePage1 About1"));
     QCOMPARE(names(window->PopupMenu1),
              QStringLiteral("AddVideo2 ConvertLocalVideos1 DeleteEntry2 N4 Stop2 Resume2 "
-                            "N6 OpenOutputFolder2 PlayVideo2"));
+                            "N6 OpenOutputFolder2 PlayVideo2 N7 Details1"));
     QCOMPARE(HelpContextOf(window->File1), MainMenuHelpContext);
     QCOMPARE(HelpContextOf(window->Help1), MainMenuHelpContext);
 }
@@ -827,17 +828,7 @@ void MainWindowTest::cutSourcesAndNamesShowWholeInATooltip() {
     folders.writeEntries({{"/v/s.avi", SourceLocalFile, StatusOk, "short"},
                           {longSource, SourceWatchPage, StatusOk, longName}});
     auto window = StartMainWindow(folders);
-    const auto tipAt = [&](int row, int column) {
-        // A tooltip goes away a moment after it is told to.
-        QToolTip::hideText();
-        WaitFor([] { return !QToolTip::isVisible(); }, std::chrono::seconds(10),
-                [] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
-        const QPoint at =
-            window->LVBook->visualRect(window->LVBook->model()->index(row, column)).center();
-        QHelpEvent help(QEvent::ToolTip, at, window->LVBook->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(window->LVBook->viewport(), &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
+    const auto tipAt = [&](int row, int column) { return ShownToolTip(*window, row, column); };
     QCOMPARE(tipAt(0, ColumnSource), QString());
     QCOMPARE(tipAt(0, ColumnName), QString());
     QCOMPARE(tipAt(1, ColumnSource), QString::fromStdString(longSource));

@@ -1,0 +1,22 @@
+#include "app/EntryDetails.h"
+
+#include "entries/EntryList.h"
+#include "support/FixedTexts.h"
+#include "support/ShellHooks.h"
+
+void EntryCellToolTip(const VideoEntry* entry, int column, char* text, int size) {
+    if (text == nullptr || size <= 0) return;
+    text[0] = '\0';
+    if (entry == nullptr || column != ColumnStatus) return;
+    CopyEntryReason(entry, text, size);
+}
+
+void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
+    if (entry == nullptr) return;
+    char status[64];
+    StatusText(status, sizeof status, entry, appClosing);
+    char reason[EntryReasonMaximum + 1];
+    CopyEntryReason(entry, reason, sizeof reason);
+    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s", entry->source, status,
+                  reason[0] != '\0' ? "\nReason: " : "", reason);
+}

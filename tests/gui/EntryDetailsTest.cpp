@@ -1,0 +1,122 @@
+// Why an entry ended badly, as the window shows it: the Status cell's tooltip and Details.
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+#include "MainWindowFixture.h"
+#include "app/EntryDetails.h"
+#include "common/FakeSite.h"
+#include "jobs/FailureReasons.h"
+
+class EntryDetailsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void statusCellShowsTheReasonAsItsTooltip();
+    void detailsShowsSourceStatusAndReason();
+    void detailsNeedsAFocusedEntry();
+    void aRunThatEndsBadlyTellsWhyInTheTooltip();
+
+private:
+    std::unique_ptr<ShellRecorder> shell_;
+    std::unique_ptr<ProgramFolders> folders_;
+    std::unique_ptr<TFMain> window_;
+
+    VideoEntry* entry(int row) { return EntryAt(window_->state().entryList.get(), row); }
+    QString toolTip(int row, int column) { return ShownToolTip(*window_, row, column); }
+};
+
+void EntryDetailsTest::init() {
+    shell_ = std::make_unique<ShellRecorder>();
+    folders_ = std::make_unique<ProgramFolders>();
+    folders_->writeSettings();
+    folders_->writeEntries({StoredEntry("http://www.youtube.com/watch?v=gone", SourceWatchPage,
+                                        StatusCancelledNotFound, "Gone Clip"),
+                            StoredEntry("http://www.youtube.com/watch?v=clip", SourceWatchPage,
+                                        StatusOk, "Fake Clip One")});
+    window_ = StartMainWindow(*folders_);
+    QVERIFY(window_->hasActivated());
+    SetEntryReason(entry(0), "the server answered with HTTP status 404");
+}
+
+void EntryDetailsTest::cleanup() {
+    window_.reset();
+    folders_.reset();
+    shell_.reset();
+}
+
+void EntryDetailsTest::statusCellShowsTheReasonAsItsTooltip() {
+    const QString reason = QStringLiteral("the server answered with HTTP status 404");
+    QCOMPARE(toolTip(0, ColumnStatus), reason);
+    // The status text itself stays as it is.
+    QCOMPARE(CellText(*window_, 0, ColumnStatus), QStringLiteral("Cancelled (not found)"));
+    // Other cells of that row show at most their own whole text.
+    QVERIFY(toolTip(0, ColumnSource) != reason);
+    QVERIFY(toolTip(0, ColumnName) != reason);
+    // No reason, no tooltip: "OK" shows whole.
+    QCOMPARE(toolTip(1, ColumnStatus), QString());
+    // A new run clears the reason, and with it the tooltip.
+    SetEntryReason(entry(0), "");
+    QCOMPARE(toolTip(0, ColumnStatus), QString());
+    QToolTip::hideText();
+}
+
+void EntryDetailsTest::detailsShowsSourceStatusAndReason() {
+    const struct {
+        int row;
+        std::string text;
+    } rows[] = {
+        {0, "http://www.youtube.com/watch?v=gone\n\nStatus: Cancelled (not found)\n"
+            "Reason: the server answered with HTTP status 404"},
+        {1, "http://www.youtube.com/watch?v=clip\n\nStatus: OK"},
+    };
+    for (const auto& row : rows) {
+        window_->LVBook->lvdGoto(row.row);
+        QApplication::processEvents();
+        QVERIFY(window_->Details1->isEnabled());
+        shell_->boxes.clear();
+        window_->Details1->trigger();
+        QCOMPARE(shell_->boxes.size(), std::size_t{1});
+        QCOMPARE(shell_->boxes[0].text, row.text);
+        QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
+        QCOMPARE(shell_->boxes[0].flags, MbOk | MbIconInformation);
+    }
+}
+
+void EntryDetailsTest::detailsNeedsAFocusedEntry() {
+    window_.reset();
+    folders_->writeEntries({});
+    window_ = StartMainWindow(*folders_);
+    QVERIFY(window_->hasActivated());
+    QVERIFY(!window_->Details1->isEnabled());
+    shell_->boxes.clear();
+    window_->Details1->trigger();
+    QVERIFY(shell_->boxes.empty());
+}
+
+// The whole way: a watch page without a video, fetched from the fake site by a real run.
+void EntryDetailsTest::aRunThatEndsBadlyTellsWhyInTheTooltip() {
+    FakeSite site;
+    ScopedProxy proxy(site.proxy());
+    window_->EVideoEntry->setText(QString::fromStdString(FakeSite::watchUrl("novideo")));
+    window_->BDownloadClick();
+    QCOMPARE(window_->LVBook->lvdGetCount(), 3);
+    QVERIFY(WaitFor([&] { return entry(2)->status.load() == StatusCancelledNotFound; },
+                    std::chrono::seconds(30),
+                    [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
+    QApplication::processEvents();
+    QCOMPARE(toolTip(2, ColumnStatus), QString::fromLatin1(PageHoldsNoVideoReason));
+    QToolTip::hideText();
+    window_->LVBook->lvdGoto(2);
+    QApplication::processEvents();
+    shell_->boxes.clear();
+    window_->Details1->trigger();
+    QCOMPARE(shell_->boxes.size(), std::size_t{1});
+    QCOMPARE(shell_->boxes[0].text,
+             FakeSite::watchUrl("novideo") +
+                 "\n\nStatus: Cancelled (not found)\nReason: " + PageHoldsNoVideoReason);
+}
+
+QTEST_MAIN(EntryDetailsTest)
+#include "EntryDetailsTest.moc"
