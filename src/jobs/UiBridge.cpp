@@ -1,13 +1,16 @@
 #include "jobs/UiBridge.h"
 
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimerEvent>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -74,14 +77,16 @@ WakeSlot* ThreadSlot() {
     return lease.slot();
 }
 
-// One call waiting for the UI thread, on its caller's stack. The UI thread's last touch of it
-// is the store to `done`; the caller may leave as soon as it sees that.
+// One call waiting for the UI thread. A synchronous one lives on its caller's stack: the UI
+// thread's last touch of it is the store to `done`, and the caller may leave as soon as it sees
+// that. A posted one (no slot) is owned by the queue and freed once it has run.
 struct PendingCall {
     BridgeThunk thunk = nullptr;
     BridgeErasedCallback callback = nullptr;
     void* argument = nullptr;
     PendingCall* next = nullptr;
     WakeSlot* slot = nullptr;
+    std::atomic<std::uint8_t>* pending = nullptr;
     std::atomic<std::uint32_t> done{0};
 };
 
@@ -91,9 +96,12 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
+    // Runs while posted calls are paced: when it fires, the calls that came meanwhile run.
+    QBasicTimer frame;
 
 protected:
     bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 };
 
 struct BridgeState {
@@ -109,6 +117,9 @@ struct BridgeState {
     bool lingering = false;
     // The UI thread is serving calls or lingering for more: a caller may expect a quick answer.
     std::atomic<bool> uiActive{false};
+    // Posted calls ran within the current frame: new ones wait for the frame timer, not for an
+    // event of their own.
+    bool paced = false;
     bool uiWaiting = false;
     std::condition_variable uiWake;
     BridgeObject* object = nullptr;
@@ -136,20 +147,52 @@ PendingCall* TakeAll(BridgeState& state) {
     return list;
 }
 
-// Hands each call back to its caller, after running it when `run` is set.
-int Finish(PendingCall* list, bool run) {
-    int count = 0;
+struct Served {
+    int calls = 0;
+    int posted = 0;
+};
+
+// Hands each call back to its caller (or frees a posted one), after running it when `run` is
+// set. A dropped posted call leaves its pending flag alone: what holds the flag may be gone.
+Served Finish(PendingCall* list, bool run) {
+    Served served;
     while (list != nullptr) {
         PendingCall* next = list->next;
-        WakeSlot* slot = list->slot;
-        if (run) list->thunk(list->callback, list->argument);
-        list->done.store(1, std::memory_order_release);
-        slot->signal.fetch_add(1, std::memory_order_release);
-        slot->signal.notify_one();
+        if (list->slot == nullptr) {
+            if (run) {
+                // Cleared first: a change made while the call runs posts the next call.
+                if (list->pending != nullptr) list->pending->store(0, std::memory_order_release);
+                list->thunk(list->callback, list->argument);
+            }
+            delete list;
+            ++served.posted;
+        } else {
+            WakeSlot* slot = list->slot;
+            if (run) list->thunk(list->callback, list->argument);
+            list->done.store(1, std::memory_order_release);
+            slot->signal.fetch_add(1, std::memory_order_release);
+            slot->signal.notify_one();
+        }
         list = next;
-        ++count;
+        ++served.calls;
     }
-    return count;
+    return served;
+}
+
+// UI thread, after posted calls ran: the next ones wait until the frame is over.
+void PaceFrame(BridgeState& state) {
+    BridgeObject* object = nullptr;
+    {
+        std::lock_guard guard(state.mutex);
+        state.paced = true;
+        object = state.object;
+    }
+    if (object != nullptr && !object->frame.isActive())
+        object->frame.start(static_cast<int>(UiBridgeFrame.count()), object);
+}
+
+void ServeNow(BridgeState& state) {
+    if (Finish(TakeAll(state), true).posted > 0) PaceFrame(state);
 }
 
 // The UI thread serves calls as long as they keep coming, up to UiSessionMax at a stretch.
@@ -163,7 +206,7 @@ void ServeSession(BridgeState& state) {
     } active(state);
     const auto start = Clock::now();
     for (;;) {
-        Finish(TakeAll(state), true);
+        ServeNow(state);
         {
             std::lock_guard guard(state.mutex);
             if (!state.open) return;
@@ -174,7 +217,8 @@ void ServeSession(BridgeState& state) {
             std::this_thread::yield();
         std::lock_guard guard(state.mutex);
         state.lingering = false;
-        if (state.head == nullptr) return;
+        // Only a synchronous call keeps the session going; posted ones keep to their pace.
+        if (!state.pendingHint.load(std::memory_order_relaxed)) return;
         if (Clock::now() - start >= UiSessionMax) {
             // Timers and painting get their turn; the event brings the rest.
             PostDrain(state);
@@ -198,6 +242,24 @@ bool BridgeObject::event(QEvent* event) {
     return true;
 }
 
+void BridgeObject::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != frame.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    frame.stop();
+    BridgeState& state = State();
+    bool waiting = false;
+    {
+        std::lock_guard guard(state.mutex);
+        state.paced = false;
+        waiting = state.head != nullptr;
+    }
+    // Posted calls that came during the frame run now, and pace the next frame; without any,
+    // the next one runs as soon as it comes.
+    if (waiting) ServeNow(state);
+}
+
 } // namespace
 
 void UiBridgeCreate() {
@@ -212,6 +274,7 @@ void UiBridgeCreate() {
         state.open = true;
         state.drainPosted = false;
         state.lingering = false;
+        state.paced = false;
         // Calls queued for an earlier bridge would otherwise wait for a drain never posted.
         if (state.head != nullptr) PostDrain(state);
     }
@@ -244,7 +307,7 @@ bool OnUiThread() {
 }
 
 int UiBridgeServe() {
-    return Finish(TakeAll(State()), true);
+    return Finish(TakeAll(State()), true).calls;
 }
 
 void UiBridgeServeUntil(const std::function<bool()>& done) {
@@ -306,4 +369,41 @@ void UiBridgeCallErased(BridgeThunk thunk, BridgeErasedCallback callback, void* 
         if (call.done.load(std::memory_order_acquire) != 0) return;
         slot->signal.wait(seen, std::memory_order_acquire);
     }
+}
+
+void UiBridgePostErased(BridgeThunk thunk, BridgeErasedCallback callback, void* argument,
+                        std::atomic<std::uint8_t>* pending) {
+    // Still queued: that call will show whatever this one would.
+    if (pending != nullptr && pending->exchange(1, std::memory_order_acq_rel) != 0) return;
+    BridgeState& state = State();
+    auto call = std::make_unique<PendingCall>();
+    call->thunk = thunk;
+    call->callback = callback;
+    call->argument = argument;
+    call->pending = pending;
+    bool direct = false;
+    {
+        std::lock_guard guard(state.mutex);
+        if (!state.open) {
+            if (pending != nullptr) pending->store(0, std::memory_order_release);
+            return;
+        }
+        if (state.uiThread == std::this_thread::get_id()) {
+            direct = true;
+        } else {
+            // Thread hop: the worker leaves its call for the UI thread and goes on; the call runs
+            // with the next drain, or with the frame timer while posted calls are paced.
+            PendingCall* queued = call.release();
+            if (state.tail != nullptr)
+                state.tail->next = queued;
+            else
+                state.head = queued;
+            state.tail = queued;
+            if (!state.paced) PostDrain(state);
+            if (state.uiWaiting) state.uiWake.notify_one();
+        }
+    }
+    if (!direct) return;
+    if (pending != nullptr) pending->store(0, std::memory_order_release);
+    thunk(callback, argument);
 }

@@ -1,7 +1,10 @@
 // The one road from a worker thread to the UI thread: a synchronous call that runs a callback
-// on the UI thread and returns once it has run.
+// on the UI thread and returns once it has run, and a posted call that does not wait.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 
 using BridgeErasedCallback = void (*)();
@@ -23,14 +26,33 @@ int UiBridgeServe();
 void UiBridgeServeUntil(const std::function<bool()>& done);
 
 void UiBridgeCallErased(BridgeThunk thunk, BridgeErasedCallback callback, void* argument);
+void UiBridgePostErased(BridgeThunk thunk, BridgeErasedCallback callback, void* argument,
+                        std::atomic<std::uint8_t>* pending);
+
+// Posted calls that keep coming run at most once per frame, together.
+inline constexpr auto UiBridgeFrame = std::chrono::milliseconds(16);
+
+template <typename T> void BridgeThunkFor(BridgeErasedCallback erased, void* raw) {
+    reinterpret_cast<void (*)(T*)>(erased)(static_cast<T*>(raw));
+}
 
 // Runs callback(argument) on the UI thread and returns after it has run. On the UI thread itself
 // the callback runs directly. Without an open bridge it returns at once and nothing runs.
 template <typename T> void UiBridgeCall(void (*callback)(T*), T* argument) {
     if (callback == nullptr) return;
-    UiBridgeCallErased(
-        [](BridgeErasedCallback erased, void* raw) {
-            reinterpret_cast<void (*)(T*)>(erased)(static_cast<T*>(raw));
-        },
-        reinterpret_cast<BridgeErasedCallback>(callback), static_cast<void*>(argument));
+    UiBridgeCallErased(&BridgeThunkFor<T>, reinterpret_cast<BridgeErasedCallback>(callback),
+                       static_cast<void*>(argument));
+}
+
+// Queues callback(argument) for the UI thread and returns at once: for calls that answer nothing
+// and need not have run before the caller goes on. A later UiBridgeCall of the same thread runs
+// after it. With a pending flag the call is coalesced: it is not queued while *pending is set;
+// the bridge sets the flag when it queues the call and clears it just before the call runs (or
+// is dropped by UiBridgeClose), so at most one call per flag waits at a time. On the UI thread
+// itself the callback runs directly; without an open bridge nothing runs.
+template <typename T>
+void UiBridgePost(void (*callback)(T*), T* argument, std::atomic<std::uint8_t>* pending = nullptr) {
+    if (callback == nullptr) return;
+    UiBridgePostErased(&BridgeThunkFor<T>, reinterpret_cast<BridgeErasedCallback>(callback),
+                       static_cast<void*>(argument), pending);
 }

@@ -175,4 +175,99 @@ TEST_F(UiBridgeTest, ServeUntilServesWithoutAnEventLoop) {
     EXPECT_EQ(probe.runs.load(), 20);
 }
 
+TEST_F(UiBridgeTest, PostedCallRunsOnUiThreadWithoutTheCallerWaiting) {
+    Probe probe;
+    std::thread worker([&] {
+        UiBridgePost(&Record, &probe);
+        probe.callerReturned = true;
+    });
+    // Nothing serves the bridge until the worker is back.
+    worker.join();
+    EXPECT_EQ(probe.runs.load(), 0);
+    ASSERT_TRUE(WaitServing([&] { return probe.runs.load() == 1; }));
+    EXPECT_EQ(probe.ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(probe.returnedBeforeRun.load());
+}
+
+TEST_F(UiBridgeTest, PostsWithOneFlagWaitOnceAndClearItBeforeRunning) {
+    struct Flagged {
+        std::atomic<std::uint8_t> pending{0};
+        int runs = 0; // UI thread only
+        std::uint8_t pendingWhileRunning = 1;
+    } flagged;
+    const auto run = +[](Flagged* f) {
+        ++f->runs;
+        f->pendingWhileRunning = f->pending.load();
+    };
+    std::thread worker([&] {
+        for (int i = 0; i < 1000; ++i) UiBridgePost(run, &flagged, &flagged.pending);
+    });
+    worker.join();
+    EXPECT_EQ(flagged.pending.load(), 1);
+    ASSERT_TRUE(WaitServing([&] { return flagged.runs == 1 && flagged.pending.load() == 0; }));
+    EXPECT_EQ(flagged.pendingWhileRunning, 0);
+
+    // Once it has run, the next post is queued again.
+    std::thread again([&] { UiBridgePost(run, &flagged, &flagged.pending); });
+    again.join();
+    ASSERT_TRUE(WaitServing([&] { return flagged.runs == 2; }));
+}
+
+TEST_F(UiBridgeTest, SynchronousCallRunsAfterTheCallsPostedBeforeIt) {
+    struct Log {
+        std::vector<int> order; // UI thread only
+    } log;
+    std::atomic<std::uint8_t> pending{0};
+    std::thread worker([&] {
+        UiBridgePost(
+            +[](Log* l) { l->order.push_back(1); }, &log, &pending);
+        UiBridgePost(
+            +[](Log* l) { l->order.push_back(2); }, &log);
+        UiBridgeCall(
+            +[](Log* l) { l->order.push_back(3); }, &log);
+    });
+    UiBridgeServeUntil([&] { return log.order.size() == 3; });
+    worker.join();
+    EXPECT_EQ(log.order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(UiBridgeTest, PostedCallsThatKeepComingRunAtMostOncePerFrame) {
+    struct Flagged {
+        std::atomic<std::uint8_t> pending{0};
+        std::vector<std::chrono::steady_clock::time_point> runs; // UI thread only
+    } flagged;
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop.load())
+            UiBridgePost(
+                +[](Flagged* f) { f->runs.push_back(std::chrono::steady_clock::now()); }, &flagged,
+                &flagged.pending);
+    });
+    WaitServing([&] { return flagged.runs.size() >= 6; }, std::chrono::seconds(5));
+    stop = true;
+    worker.join();
+    UiBridgeServeUntil([&] { return flagged.pending.load() == 0; });
+    ASSERT_GE(flagged.runs.size(), 6u);
+    // Qt may fire a coarse timer up to 5 % early; a busy machine only makes the gaps longer.
+    const auto shortest =
+        std::chrono::duration_cast<std::chrono::microseconds>(UiBridgeFrame) * 95 / 100;
+    for (std::size_t i = 1; i < 6; ++i)
+        EXPECT_GE(flagged.runs[i] - flagged.runs[i - 1], shortest) << "run " << i;
+}
+
+TEST_F(UiBridgeTest, PostedCallRunsDirectlyOnTheUiThreadAndNotAtAllWhenClosed) {
+    Probe probe;
+    UiBridgePost(&Record, &probe);
+    EXPECT_EQ(probe.runs.load(), 1);
+
+    std::atomic<std::uint8_t> pending{0};
+    std::thread worker([&] { UiBridgePost(&Record, &probe, &pending); });
+    worker.join();
+    UiBridgeClose();
+    std::thread late([&] { UiBridgePost(&Record, &probe); });
+    late.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probe.runs.load(), 1);
+}
+
 } // namespace
