@@ -44,6 +44,8 @@ struct VideoEntry {
     std::atomic<std::int64_t> totalBytes{0};
     std::atomic<std::uint32_t> elapsedMs{0};
     std::atomic<std::uint8_t> cancel{0};
+    // A refresh of the entry's row is posted to the UI thread and has not run yet.
+    std::atomic<std::uint8_t> refreshPending{0};
     WorkerThread worker;
     std::atomic<std::int32_t> row{0};
     // The encoder process running for this entry, 0 when none; lets shutdown and Stop end it.

@@ -62,7 +62,10 @@ int DownloadProgress(ProgressInfo* info) {
     } else {
         entry->progressKind.store(ProgressNoCounts, std::memory_order_relaxed);
     }
-    UiBridgeCall(&RefreshEntryRow, entry);
+    // The transfer does not wait for the redraw: the row is marked for the UI thread at most
+    // once at a time, and the job's next synchronous call runs after it, so it never outlives
+    // the entry.
+    UiBridgePost(&RefreshEntryRow, entry, &entry->refreshPending);
     return 0;
 }
 

@@ -17,7 +17,8 @@ void OnJobDone(WorkerThread* worker);
 // UI thread: redraws the entry's row under the list lock. Nothing once the program is closing.
 void RefreshEntryRow(VideoEntry* entry);
 // Worker, inside the transfer: copies the counts into the entry, hands a Stop over to the
-// transfer and redraws the row. Leaves the entry alone once the program is closing.
+// transfer and posts a redraw of the row without waiting for it. Leaves the entry alone once the
+// program is closing.
 int DownloadProgress(ProgressInfo* info);
 
 // Worker: redraws the row of an entry that has begun to wait in the job queue.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/FakeSite.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/FailureReasons.h"
+#include "jobs/JobCallbacks.h"
 #include "site/Http.h"
 #include "support/FixedTexts.h"
 
@@ -43,13 +45,6 @@ bool MatchesAny(const std::string& text, const Shapes& shapes) {
 bool AnyMatches(const std::vector<std::string>& texts, const Shapes& shapes) {
     return std::any_of(texts.begin(), texts.end(),
                        [&](const std::string& text) { return MatchesAny(text, shapes); });
-}
-
-// Index of the first text in one of the shapes, or -1.
-int FirstMatch(const std::vector<std::string>& texts, const Shapes& shapes) {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (MatchesAny(texts[i], shapes)) return static_cast<int>(i);
-    return -1;
 }
 
 // A loopback port on which nothing listens.
@@ -97,17 +92,26 @@ TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
     EXPECT_EQ(view.lvdIndexFocused(), 0);
     ASSERT_TRUE(WaitUntilIdle(0));
 
+    // The transfers' redraws are posted, so a short stage may pass between two of them; what is
+    // shown still goes forward only.
     const auto& shown = view.shown[0];
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), "Starting");
-    const int info = FirstMatch(shown, GetInfoWithCounts);
-    const int downloading = FirstMatch(shown, DownloadingWithPercent);
-    const int converting = FirstMatch(shown, {"Converting"});
-    EXPECT_GE(info, 1);
-    EXPECT_GT(downloading, info);
-    EXPECT_GT(converting, downloading);
-    EXPECT_TRUE(AnyMatches(shown, {"Downloading  # KB - 100%"}));
+    Shapes info = GetInfoWithCounts;
+    info.push_back("Get Video Info  ");
+    Shapes downloading = DownloadingWithPercent;
+    downloading.push_back("Downloading  ");
+    const std::vector<Shapes> stages = {{"Starting"}, info, downloading, {"Converting"}, {"OK"}};
+    std::size_t stage = 0;
+    for (const std::string& text : shown) {
+        while (stage < stages.size() && !MatchesAny(text, stages[stage])) ++stage;
+        EXPECT_LT(stage, stages.size()) << "out of order: " << text;
+    }
+    EXPECT_TRUE(AnyMatches(shown, {"Converting"}));
     EXPECT_EQ(shown.back(), "OK");
+    // The stream's reports reached the entry: every byte of it, of a known length.
+    EXPECT_GT(entry(0)->totalBytes.load(), 0);
+    EXPECT_EQ(entry(0)->bytesDone.load(), entry(0)->totalBytes.load());
 
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     EXPECT_EQ(Title(entry(0)), FakeSite::pageTitle("clip-one"));
@@ -120,6 +124,35 @@ TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
     // The animation was started with the job and stopped by its completion.
     EXPECT_EQ(busy, (std::vector<bool>{true, false}));
     EXPECT_GE(commandUpdates, 1);
+}
+
+TEST_F(DownloadJobTest, TransferDoesNotWaitForItsRedrawsAndLeavesOneWaiting) {
+    OwnedVideoEntry added(NewVideoEntry("http://www.youtube.com/watch?v=x"));
+    ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, added.get()), 1);
+    VideoEntry* e = added.release();
+    constexpr std::int64_t size = 2 << 20; // 205 chunks, each reported
+    const std::string url = FakeSite::url("/fake/bytes?n=" + std::to_string(size));
+    const std::string path = sandbox.path("stream.bin");
+    const int updatesBefore = view.updates;
+    auto transfer = std::async(std::launch::async, [&] {
+        return HttpGetToFile(url.c_str(), path.c_str(), AgentText, &DownloadProgress, e,
+                             &e->cancel);
+    });
+    // This thread serves nothing meanwhile: a transfer that waited for its redraws would stop at
+    // its first report.
+    const bool ended = transfer.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended)
+        UiBridgeServeUntil([&] {
+            return transfer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(transfer.get(), HttpComplete);
+    EXPECT_EQ(e->bytesDone.load(), size);
+    EXPECT_EQ(view.updates, updatesBefore);
+    // However many reports came, one redraw waits; served, it runs once and shows the end.
+    EXPECT_EQ(e->refreshPending.load(), 1);
+    ASSERT_TRUE(WaitServing([&] { return e->refreshPending.load() == 0; }));
+    EXPECT_EQ(view.updates, updatesBefore + 1);
 }
 
 TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
@@ -153,8 +186,9 @@ TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
         ASSERT_TRUE(WaitUntilIdle(index));
         const auto& shown = view.shown[index];
         EXPECT_EQ(shown.front(), "Starting");
-        EXPECT_TRUE(AnyMatches(shown, GetInfoWithCounts));
         EXPECT_EQ(shown.back(), row.text);
+        // The page's counts reached the entry.
+        EXPECT_GT(entry(index)->bytesDone.load(), 0);
         EXPECT_EQ(entry(index)->status.load(), row.status);
         EXPECT_EQ(Reason(entry(index)).rfind(row.reason, 0), 0u) << Reason(entry(index));
         EXPECT_FALSE(std::find(shown.begin(), shown.end(), "Converting") != shown.end());
@@ -230,14 +264,15 @@ TEST_F(DownloadJobTest, InvalidAddressIsRefusedWithAMessage) {
 
 TEST_F(DownloadJobTest, StopDuringTheStreamTransferEndsCancelled) {
     bool stopped = false;
-    view.onUpdate = [&](int row, VideoEntry* e) {
-        if (!stopped && e->status.load() == StatusDownloading && e->bytesDone.load() > 0) {
+    // Stop once the row has shown some of the stream.
+    view.onUpdate = [&](int row, VideoEntry*) {
+        if (!stopped && MatchesAny(view.shown[row].back(), {"Downloading  # KB - #%"}))
             stopped = StopDownload(row);
-        }
     };
     ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-1").c_str()), 1);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_TRUE(stopped);
+    EXPECT_TRUE(AnyMatches(view.shown[0], DownloadingWithPercent));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
     EXPECT_EQ(view.shown[0].back(), "Cancelled");
     EXPECT_FALSE(AnyMatches(view.shown[0], {"Converting"}));
@@ -311,7 +346,7 @@ TEST_F(DownloadJobTest, ResumeRunsAgainFromStartingAndTakesTheNextFreeName) {
     EXPECT_EQ(busy, std::vector<bool>{true});
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(view.shown[0].front(), "Starting");
-    EXPECT_TRUE(AnyMatches(view.shown[0], DownloadingWithPercent));
+    EXPECT_EQ(entry(0)->bytesDone.load(), entry(0)->totalBytes.load());
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     const std::string secondOutput = OutputPath(entry(0));
     EXPECT_EQ(std::filesystem::path(secondOutput).filename(),
