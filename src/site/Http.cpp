@@ -297,19 +297,32 @@ private:
         return !diskLow_;
     }
 
-    void deliverChunk() {
+    // Every chunk is reported before it is written.
+    void reportChunk(int length) {
         info_.elapsedMs = TickCount() - startTick_;
-        info_.bytesDone += filled_;
+        info_.bytesDone += length;
         report(PhaseReceiving);
         pollCancelSource();
-        RecordStream_Write(stream_.get(), chunk_.get(), filled_);
+    }
+
+    // One write per piece, not the stream's buffer-sized ones.
+    void write(const char* data, std::size_t length) {
+        RecordStream_WriteThrough(stream_.get(), data, static_cast<int>(length));
         if (RecordStream_Failed(stream_.get()) != 0) writeFailed_ = true;
-        filled_ = 0;
         if (info_.bytesDone - checkedAtBytes_ >= FreeSpaceCheckBytes) {
             checkedAtBytes_ = info_.bytesDone;
             roomFor(HttpChunkSize);
         }
     }
+
+    // The gathered chunk (the last one may be short).
+    void deliverChunk() {
+        reportChunk(filled_);
+        write(chunk_.get(), static_cast<std::size_t>(filled_));
+        filled_ = 0;
+    }
+
+    bool stopped() const { return info_.cancel != 0 || writeFailed_ || diskLow_; }
 
     bool headerLine(std::string_view line) {
         lastActivityTick_ = TickCount();
@@ -347,6 +360,7 @@ private:
         return true;
     }
 
+    // Returns false to stop the transfer: what else arrived with this piece is never read.
     bool body(const char* data, std::size_t length) {
         lastActivityTick_ = TickCount();
         if (!headersDone_ && !beginBody()) return false;
@@ -357,19 +371,29 @@ private:
                 cut_ = true;
             }
         }
-        while (length > 0) {
-            const std::size_t take =
-                std::min(length, static_cast<std::size_t>(HttpChunkSize - filled_));
+        constexpr auto chunk = static_cast<std::size_t>(HttpChunkSize);
+        if (filled_ > 0) {
+            // A chunk begun in an earlier piece is completed first.
+            const std::size_t take = std::min(length, chunk - static_cast<std::size_t>(filled_));
             std::memcpy(chunk_.get() + filled_, data, take);
             filled_ += static_cast<int>(take);
             data += take;
             length -= take;
-            if (filled_ == HttpChunkSize) {
-                deliverChunk();
-                // What else arrived with this piece is never read.
-                if (info_.cancel != 0 || writeFailed_ || diskLow_) return false;
-            }
+            if (filled_ < HttpChunkSize) return !cut_;
+            deliverChunk();
+            if (stopped()) return false;
         }
+        // The whole chunks of the piece are reported one by one and then written together,
+        // straight from libcurl's buffer; the chunk whose report set cancel is still written.
+        std::size_t whole = 0;
+        while (length - whole >= chunk && info_.cancel == 0) {
+            whole += chunk;
+            reportChunk(HttpChunkSize);
+        }
+        if (whole > 0) write(data, whole);
+        if (stopped()) return false;
+        std::memcpy(chunk_.get(), data + whole, length - whole);
+        filled_ = static_cast<int>(length - whole);
         return !cut_;
     }
 

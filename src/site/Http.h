@@ -26,7 +26,8 @@ enum HttpResult : int {
     HttpComplete = 4,    // the whole body (or its first cutAtBytes) was read and written
 };
 
-// Body bytes are handed to the callback and written in chunks of this size (the last may be short).
+// Body bytes are reported to the callback in chunks of this size (the last may be short), each
+// before it is written; the writes gather as many whole chunks as arrived together.
 inline constexpr int HttpChunkSize = 10240;
 // HttpGetToBuffer's connection announces itself with PageAgentText; its wait is bounded by default.
 inline constexpr long HttpBufferTimeoutMs = 8000;

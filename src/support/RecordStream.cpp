@@ -292,3 +292,11 @@ int RecordStream_Flush(RecordStream* stream) {
     if (stream->mode == StreamWrite) WriteWaiting(stream);
     return stream->failed != 0 ? 0 : 1;
 }
+
+int RecordStream_WriteThrough(RecordStream* stream, const void* bytes, int length) {
+    if (length <= 0 || stream->mode != StreamWrite) return 0;
+    WriteWaiting(stream);
+    if (!WriteAll(stream->file, static_cast<const unsigned char*>(bytes), length))
+        stream->failed = 1;
+    return length;
+}

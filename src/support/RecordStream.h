@@ -47,6 +47,10 @@ int RecordStream_CheckSignature(RecordStream* stream, const char* signature);
 int RecordStream_Failed(const RecordStream* stream);
 // Writing: writes the waiting bytes to the file now. 1 when no write of this stream has failed.
 int RecordStream_Flush(RecordStream* stream);
+// Writing: the waiting bytes, then these, straight to the file in one write instead of buffer-sized
+// pieces (for large blocks, such as a download's). Returns length, 0 for none; a failed write
+// shows in RecordStream_Failed.
+int RecordStream_WriteThrough(RecordStream* stream, const void* bytes, int length);
 
 // Scoped ownership for callers: closes on every path.
 struct RecordStreamCloser {

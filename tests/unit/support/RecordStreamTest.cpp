@@ -181,6 +181,34 @@ TEST(RecordStreamWrite, FlushPutsTheWaitingBytesOnDisk) {
     EXPECT_EQ(FileBytes(path), "abcdefg");
 }
 
+TEST(RecordStreamWriteThrough, WaitingBytesFirstThenTheBlockInOneWrite) {
+    Sandbox box;
+    const std::string path = box.path("through.dat");
+    const std::string bytes = Pattern(3 * RecordStreamBufferSize + 5);
+    StreamPtr stream = Open(path, StreamWrite);
+    ASSERT_NE(stream, nullptr);
+    RecordStream_Write(stream.get(), bytes.data(), 7);
+    const int block = static_cast<int>(bytes.size()) - 9;
+    EXPECT_EQ(RecordStream_WriteThrough(stream.get(), bytes.data() + 7, block), block);
+    // Nothing of it waits in the buffer: all of it is on disk already.
+    EXPECT_EQ(stream->position, 0);
+    EXPECT_EQ(FileBytes(path), bytes.substr(0, bytes.size() - 2));
+    RecordStream_Write(stream.get(), bytes.data() + 7 + block, 2);
+    EXPECT_EQ(RecordStream_WriteThrough(stream.get(), "x", 0), 0);
+    EXPECT_EQ(RecordStream_WriteThrough(stream.get(), "x", -1), 0);
+    EXPECT_EQ(RecordStream_Failed(stream.get()), 0);
+    stream.reset();
+    EXPECT_EQ(FileBytes(path), bytes);
+}
+
+TEST(RecordStreamWriteThrough, FullDiskIsReportedAtOnce) {
+    StreamPtr stream = Open("/dev/full", StreamWrite);
+    if (!stream) GTEST_SKIP() << "/dev/full is not available";
+    const std::string bytes = Pattern(100);
+    EXPECT_EQ(RecordStream_WriteThrough(stream.get(), bytes.data(), 100), 100);
+    EXPECT_EQ(RecordStream_Failed(stream.get()), 1);
+}
+
 TEST(RecordStreamRead, DeliversUpToTheEndOfTheFile) {
     struct Row {
         const char* name;
