@@ -18,6 +18,7 @@
 #include "app/ClickLabel.h"
 #include "app/DesktopLook.h"
 #include "app/MainWindow.h"
+#include "app/StatusColumn.h"
 #include "controls/CutTextTips.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
@@ -228,6 +229,7 @@ void TFMain::CreateListView() {
     auto* tips = new CutTextTips(LVBook);
     LVBook->setItemDelegateForColumn(ColumnSource, tips);
     LVBook->setItemDelegateForColumn(ColumnName, tips);
+    InstallStatusCell(LVBook, state_);
 }
 
 void TFMain::CreatePanelSettings() {

@@ -1,0 +1,76 @@
+#include "entries/StatusCell.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A transfer's counts are shown for these statuses (as the Status text does).
+bool TransferWithCounts(const VideoEntry* entry) {
+    const int status = entry->status.load(std::memory_order_relaxed);
+    return (status == StatusGetVideoInfo || status == StatusDownloading) &&
+           entry->progressKind.load(std::memory_order_relaxed) == ProgressCounts;
+}
+
+void Clear(char* buffer, int size) {
+    if (buffer != nullptr && size > 0) buffer[0] = '\0';
+}
+
+} // namespace
+
+int StatusBarFill(const VideoEntry* entry, bool appClosing) {
+    if (appClosing || !TransferWithCounts(entry)) return -1;
+    const std::int64_t total = entry->totalBytes.load(std::memory_order_relaxed);
+    if (total <= 0) return -1;
+    const std::int64_t done = entry->bytesDone.load(std::memory_order_relaxed);
+    if (done <= 0) return 0;
+    if (done >= total) return StatusBarFull;
+    // Divided first where the product could overflow (totals beyond 9 PB).
+    return static_cast<int>(total > INT64_MAX / StatusBarFull ? done / (total / StatusBarFull)
+                                                              : done * StatusBarFull / total);
+}
+
+void FormatRate(char* buffer, int size, std::int64_t bytesPerSecond) {
+    if (buffer == nullptr || size <= 0) return;
+    if (bytesPerSecond < 1024)
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%lld B/s",
+                      static_cast<long long>(bytesPerSecond));
+    else
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%lld KB/s",
+                      static_cast<long long>(bytesPerSecond / 1024));
+}
+
+void FormatDuration(char* buffer, int size, std::int64_t seconds) {
+    if (buffer == nullptr || size <= 0) return;
+    if (seconds < 0) seconds = 0;
+    const long long hours = seconds / 3600;
+    const long long minutes = seconds / 60 % 60;
+    const long long rest = seconds % 60;
+    if (hours > 0)
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%lld:%02lld:%02lld", hours, minutes,
+                      rest);
+    else
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%lld:%02lld", minutes, rest);
+}
+
+int StatusTipText(char* buffer, int size, const VideoEntry* entry, bool appClosing) {
+    Clear(buffer, size);
+    if (buffer == nullptr || size <= 0 || appClosing || !TransferWithCounts(entry)) return 0;
+    const std::int64_t done = entry->bytesDone.load(std::memory_order_relaxed);
+    const std::int64_t total = entry->totalBytes.load(std::memory_order_relaxed);
+    const std::int64_t elapsedMs = entry->elapsedMs.load(std::memory_order_relaxed);
+    // No speed before the first chunk has taken measurable time.
+    if (done <= 0 || elapsedMs <= 0) return 0;
+    // The average since the headers came: steady, and what the time left is built on.
+    const double rate = static_cast<double>(done) * 1000.0 / static_cast<double>(elapsedMs);
+    FormatRate(buffer, size, static_cast<std::int64_t>(rate));
+    if (total > done) {
+        char left[32];
+        FormatDuration(left, sizeof left,
+                       static_cast<std::int64_t>(static_cast<double>(total - done) / rate + 0.5));
+        const int used = static_cast<int>(std::strlen(buffer));
+        std::snprintf(buffer + used, static_cast<std::size_t>(size - used), " - %s left", left);
+    }
+    return static_cast<int>(std::strlen(buffer));
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entries/EntryList.h"
+#include "entries/StatusCell.h"
+
+namespace {
+
+struct EntryState {
+    EntryStatus status;
+    ProgressKind kind;
+    std::int64_t done;
+    std::int64_t total;
+    std::uint32_t elapsedMs;
+};
+
+OwnedVideoEntry MakeEntry(const EntryState& state) {
+    OwnedVideoEntry entry(NewVideoEntry("http://www.youtube.com/watch?v=a"));
+    entry->status.store(state.status);
+    entry->progressKind.store(state.kind);
+    entry->bytesDone.store(state.done);
+    entry->totalBytes.store(state.total);
+    entry->elapsedMs.store(state.elapsedMs);
+    return entry;
+}
+
+std::string Tip(const VideoEntry* entry, int size = 64, bool closing = false) {
+    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '#');
+    const int length = StatusTipText(buffer.data(), size, entry, closing);
+    EXPECT_EQ('#', buffer[static_cast<std::size_t>(size)]) << "wrote past the buffer";
+    EXPECT_EQ(static_cast<std::size_t>(length), std::string(buffer.data()).size());
+    return buffer.data();
+}
+
+TEST(StatusBarFill, OnlyTransfersWithAKnownLengthHaveABar) {
+    struct Row {
+        const char* name;
+        EntryState state;
+        int fill;
+    };
+    const Row rows[] = {
+        {"page half", {StatusGetVideoInfo, ProgressCounts, 500, 1000, 10}, 500},
+        {"stream start", {StatusDownloading, ProgressCounts, 0, 1000, 0}, 0},
+        {"stream a third", {StatusDownloading, ProgressCounts, 1, 3, 10}, 333},
+        {"stream done", {StatusDownloading, ProgressCounts, 1000, 1000, 10}, StatusBarFull},
+        {"more than announced", {StatusDownloading, ProgressCounts, 3000, 1000, 10}, StatusBarFull},
+        {"beyond 32 bits",
+         {StatusDownloading, ProgressCounts, 3221225472LL, 6442450944LL, 10},
+         500},
+        {"huge total", {StatusDownloading, ProgressCounts, INT64_MAX / 2, INT64_MAX, 10}, 500},
+        {"no length", {StatusDownloading, ProgressCounts, 5000, -1, 10}, -1},
+        {"headers not in", {StatusDownloading, ProgressCounts, 0, 0, 0}, -1},
+        {"no counts yet", {StatusDownloading, ProgressNoCounts, 500, 1000, 10}, -1},
+        {"starting", {StatusStarting, ProgressCounts, 500, 1000, 10}, -1},
+        {"converting", {StatusConverting, ProgressCounts, 1000, 1000, 10}, -1},
+        {"ok", {StatusOk, ProgressCounts, 1000, 1000, 10}, -1},
+        {"cancelled", {StatusCancelled, ProgressCounts, 500, 1000, 10}, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OwnedVideoEntry entry = MakeEntry(row.state);
+        EXPECT_EQ(StatusBarFill(entry.get(), false), row.fill);
+        EXPECT_EQ(StatusBarFill(entry.get(), true), -1);
+    }
+}
+
+TEST(StatusTipText, SpeedAndTimeLeftOfATransfer) {
+    struct Row {
+        const char* name;
+        EntryState state;
+        const char* tip;
+    };
+    const Row rows[] = {
+        // 1 MiB in one second, 3 MiB to go.
+        {"known length",
+         {StatusDownloading, ProgressCounts, 1048576, 4194304, 1000},
+         "1024 KB/s - 0:03 left"},
+        {"the page", {StatusGetVideoInfo, ProgressCounts, 2048, 4096, 2000}, "1 KB/s - 0:02 left"},
+        {"slow", {StatusDownloading, ProgressCounts, 500, 1000, 1000}, "500 B/s - 0:01 left"},
+        {"minutes",
+         {StatusDownloading, ProgressCounts, 10240, 10240 * 751, 1000},
+         "10 KB/s - 12:30 left"},
+        {"hours",
+         {StatusDownloading, ProgressCounts, 1000, 1000 + 3725 * 1000, 1000},
+         "1000 B/s - 1:02:05 left"},
+        {"no length", {StatusDownloading, ProgressCounts, 1048576, -1, 2000}, "512 KB/s"},
+        {"all in", {StatusDownloading, ProgressCounts, 1000, 1000, 1000}, "1000 B/s"},
+        {"beyond 32 bits",
+         {StatusDownloading, ProgressCounts, 4294967296LL, 8589934592LL, 4000000},
+         "1048 KB/s - 1:06:40 left"},
+        {"no time yet", {StatusDownloading, ProgressCounts, 10240, 20480, 0}, ""},
+        {"no byte yet", {StatusDownloading, ProgressCounts, 0, 20480, 0}, ""},
+        {"no counts", {StatusDownloading, ProgressNoCounts, 10240, 20480, 100}, ""},
+        {"converting", {StatusConverting, ProgressCounts, 10240, 20480, 100}, ""},
+        {"ok", {StatusOk, ProgressCounts, 20480, 20480, 100}, ""},
+        {"cancelled", {StatusCancelled, ProgressCounts, 10240, 20480, 100}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OwnedVideoEntry entry = MakeEntry(row.state);
+        EXPECT_EQ(Tip(entry.get()), row.tip);
+        EXPECT_EQ(Tip(entry.get(), 64, true), "");
+    }
+}
+
+TEST(StatusTipText, CutToTheBuffer) {
+    OwnedVideoEntry entry = MakeEntry({StatusDownloading, ProgressCounts, 1048576, 4194304, 1000});
+    EXPECT_EQ(Tip(entry.get(), 10), "1024 KB/s");
+    EXPECT_EQ(Tip(entry.get(), 14), "1024 KB/s - 0");
+    EXPECT_EQ(Tip(entry.get(), 1), "");
+    EXPECT_EQ(StatusTipText(nullptr, 0, entry.get(), false), 0);
+}
+
+TEST(FormatDuration, MinutesAndHours) {
+    struct Row {
+        std::int64_t seconds;
+        const char* text;
+    };
+    const Row rows[] = {{0, "0:00"},       {7, "0:07"},           {60, "1:00"},
+                        {750, "12:30"},    {3599, "59:59"},       {3600, "1:00:00"},
+                        {3725, "1:02:05"}, {360000, "100:00:00"}, {-5, "0:00"}};
+    for (const Row& row : rows) {
+        char text[32];
+        FormatDuration(text, sizeof text, row.seconds);
+        EXPECT_STREQ(text, row.text) << row.seconds;
+    }
+}
+
+TEST(FormatRate, BytesAndKilobytesPerSecond) {
+    struct Row {
+        std::int64_t rate;
+        const char* text;
+    };
+    const Row rows[] = {{0, "0 B/s"}, {1023, "1023 B/s"}, {1024, "1 KB/s"}, {1048575, "1023 KB/s"}};
+    for (const Row& row : rows) {
+        char text[32];
+        FormatRate(text, sizeof text, row.rate);
+        EXPECT_STREQ(text, row.text) << row.rate;
+    }
+}
+
+} // namespace
