@@ -1,7 +1,8 @@
 // The download job against the curl command-line tool, from the same loopback server to the same
-// disk, measured in one run: the job makes its synchronous bridge call for every 10,240-byte chunk
-// and a real Qt event loop serves it. Then four jobs at once with a 10 ms timer on the UI thread,
-// and the time shutdown takes with transfers running.
+// disk, measured in one run: the job reports every 10,240-byte chunk and posts the row's redraw,
+// which a real Qt event loop serves; then the transfer alone against the same curl figure. Then
+// four jobs at once with a 10 ms timer on the UI thread, and the time shutdown takes with
+// transfers running.
 //
 // JobsBench [MiB [proxy]]   (default 512 MiB from a server inside this program)
 // With a proxy address (bench/jobs-vs-curl.sh starts nginx for it), the watch page and the
@@ -295,44 +296,51 @@ int main(int argc, char** argv) {
     constexpr int rounds = 3;
     double curlBest = 1e9;
     double jobBest = 1e9;
+    double transferBest = 1e9;
+    const auto rate = [bytes](double seconds) {
+        return static_cast<double>(bytes) / 1e6 / seconds;
+    };
     for (int round = 0; round < rounds; ++round) {
-        curlBest =
-            std::min(curlBest, CurlSeconds(proxy, streamUrl, folders.root / "Temp" / "curl.out"));
+        const double curlSeconds =
+            CurlSeconds(proxy, streamUrl, folders.root / "Temp" / "curl.out");
+        curlBest = std::min(curlBest, curlSeconds);
+
         const long updatesBefore = view.updates;
-        const auto start = Clock::now();
+        auto start = Clock::now();
         AddWatchEntry(
             (std::string("http://www.") + SiteHost + "/watch?v=bench" + std::to_string(round))
                 .c_str());
         RunUntilConverting(state, EntryCount(state.entryList.get()) - 1, 1);
-        const double seconds = Seconds(Clock::now() - start);
+        const double jobSeconds = Seconds(Clock::now() - start);
         WaitWorkers(state);
-        jobBest = std::min(jobBest, seconds);
-        std::printf(
-            "round %d: curl %.0f MB/s, job %.0f MB/s (%ld row redraws through the bridge)\n",
-            round + 1, static_cast<double>(bytes) / 1e6 / curlBest,
-            static_cast<double>(bytes) / 1e6 / seconds, view.updates - updatesBefore);
-    }
-    // The transfer alone, on a thread of its own, reporting to a callback that does nothing.
-    double transferBest = 1e9;
-    for (int round = 0; round < rounds; ++round) {
+        jobBest = std::min(jobBest, jobSeconds);
+
+        // The transfer alone, on a thread of its own, reporting to a callback that does nothing.
         const std::string out = (folders.root / "Temp" / "plain.out").string();
-        const auto start = Clock::now();
+        start = Clock::now();
         std::thread transfer([&] {
             HttpGetToFile(
                 streamUrl.c_str(), out.c_str(), AgentText, [](ProgressInfo*) { return 0; },
                 nullptr);
         });
         transfer.join();
-        transferBest = std::min(transferBest, Seconds(Clock::now() - start));
+        const double transferSeconds = Seconds(Clock::now() - start);
+        transferBest = std::min(transferBest, transferSeconds);
         std::filesystem::remove(out);
+        std::printf("round %d: curl %.0f MB/s, job %.0f MB/s (%ld row redraws through the "
+                    "bridge), transfer alone %.0f MB/s\n",
+                    round + 1, rate(curlSeconds), rate(jobSeconds), view.updates - updatesBefore,
+                    rate(transferSeconds));
     }
-    std::printf("transfer alone, no bridge: %.0f MB/s\n",
-                static_cast<double>(bytes) / 1e6 / transferBest);
     const double curlRate = static_cast<double>(bytes) / 1e6 / curlBest;
     const double jobRate = static_cast<double>(bytes) / 1e6 / jobBest;
+    const double transferRate = static_cast<double>(bytes) / 1e6 / transferBest;
     std::printf(
-        "single download of %lld MiB, best of %d: curl %.0f MB/s, job %.0f MB/s, ratio %.2f\n",
+        "single download of %lld MiB, best of %d: curl %.0f MB/s, job %.0f MB/s, ratio %.2f "
+        "(goal >= 0.9)\n",
         static_cast<long long>(mib), rounds, curlRate, jobRate, jobRate / curlRate);
+    std::printf("transfer alone, best of %d: %.0f MB/s, ratio to curl %.2f (goal >= 0.95)\n",
+                rounds, transferRate, transferRate / curlRate);
 
     const int first = EntryCount(state.entryList.get());
     const auto start = Clock::now();
