@@ -120,6 +120,8 @@ struct BridgeState {
     // Posted calls ran within the current frame: new ones wait for the frame timer, not for an
     // event of their own.
     bool paced = false;
+    // Synchronous calls in the list.
+    int synchronousQueued = 0;
     bool uiWaiting = false;
     std::condition_variable uiWake;
     BridgeObject* object = nullptr;
@@ -139,11 +141,36 @@ void PostDrain(BridgeState& state) {
     QCoreApplication::postEvent(state.object, new QEvent(BridgeObject::DrainEvent()));
 }
 
-PendingCall* TakeAll(BridgeState& state) {
-    std::lock_guard guard(state.mutex);
+// Under state.mutex.
+PendingCall* TakeAllLocked(BridgeState& state) {
     PendingCall* list = state.head;
     state.head = state.tail = nullptr;
+    state.synchronousQueued = 0;
     state.pendingHint.store(false, std::memory_order_relaxed);
+    return list;
+}
+
+PendingCall* TakeAll(BridgeState& state) {
+    std::lock_guard guard(state.mutex);
+    return TakeAllLocked(state);
+}
+
+// For the event loop's drain and frame timer. While a frame is paced, posted calls alone wait
+// for its timer (a synchronous call takes the posted ones before it along). A list that holds
+// posted calls starts the next frame in the same step, so that a call posted while it runs finds
+// the frame paced and posts no drain of its own. *startFrame tells the caller to start the timer.
+PendingCall* TakeKeepingPace(BridgeState& state, bool* startFrame) {
+    std::lock_guard guard(state.mutex);
+    *startFrame = false;
+    if (state.paced && state.synchronousQueued == 0) return nullptr;
+    PendingCall* list = TakeAllLocked(state);
+    for (const PendingCall* call = list; call != nullptr; call = call->next) {
+        if (call->slot == nullptr) {
+            *startFrame = !state.paced;
+            state.paced = true;
+            break;
+        }
+    }
     return list;
 }
 
@@ -179,12 +206,11 @@ Served Finish(PendingCall* list, bool run) {
     return served;
 }
 
-// UI thread, after posted calls ran: the next ones wait until the frame is over.
-void PaceFrame(BridgeState& state) {
+// UI thread, as posted calls are about to run: the next ones wait until the frame is over.
+void StartFrame(BridgeState& state) {
     BridgeObject* object = nullptr;
     {
         std::lock_guard guard(state.mutex);
-        state.paced = true;
         object = state.object;
     }
     if (object != nullptr && !object->frame.isActive())
@@ -192,7 +218,10 @@ void PaceFrame(BridgeState& state) {
 }
 
 void ServeNow(BridgeState& state) {
-    if (Finish(TakeAll(state), true).posted > 0) PaceFrame(state);
+    bool startFrame = false;
+    PendingCall* list = TakeKeepingPace(state, &startFrame);
+    if (startFrame) StartFrame(state);
+    Finish(list, true);
 }
 
 // The UI thread serves calls as long as they keep coming, up to UiSessionMax at a stretch.
@@ -249,15 +278,13 @@ void BridgeObject::timerEvent(QTimerEvent* event) {
     }
     frame.stop();
     BridgeState& state = State();
-    bool waiting = false;
     {
         std::lock_guard guard(state.mutex);
         state.paced = false;
-        waiting = state.head != nullptr;
     }
     // Posted calls that came during the frame run now, and pace the next frame; without any,
     // the next one runs as soon as it comes.
-    if (waiting) ServeNow(state);
+    ServeNow(state);
 }
 
 } // namespace
@@ -289,6 +316,7 @@ void UiBridgeClose() {
         state.open = false;
         list = state.head;
         state.head = state.tail = nullptr;
+        state.synchronousQueued = 0;
         state.pendingHint.store(false, std::memory_order_relaxed);
     }
     Finish(list, false);
@@ -345,6 +373,7 @@ void UiBridgeCallErased(BridgeThunk thunk, BridgeErasedCallback callback, void* 
             else
                 state.head = &call;
             state.tail = &call;
+            ++state.synchronousQueued;
             state.pendingHint.store(true, std::memory_order_release);
             if (!state.lingering) PostDrain(state);
             if (state.uiWaiting) state.uiWake.notify_one();
