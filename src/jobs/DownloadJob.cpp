@@ -59,6 +59,8 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     HttpFailure failure;
     int result = Fetch(entry, entry->source, pageFile, PageRules(), &failure);
     if (result != HttpComplete) return TransferFailure(entry, result, failure);
+    // The page's last counts are drawn before the stream's replace them.
+    UiBridgeCall(&RefreshEntryRow, entry);
 
     // Working memory of the run: released when it returns.
     OwnedString title(static_cast<char*>(CheckedAlloc(TitleBufferSize)));

@@ -177,18 +177,24 @@ TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
         {"stall-1", StatusCancelledNotFound, "Cancelled (not found)",
          "nothing was received for 1 s"},
     };
+    std::int64_t pageBytesShown = 0;
+    view.onUpdate = [&](int, VideoEntry* e) {
+        if (e->status.load() == StatusGetVideoInfo)
+            pageBytesShown = std::max<std::int64_t>(pageBytesShown, e->bytesDone.load());
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         // Only the stalled row waits for the limit; the others keep the program's minute.
         state.transferStallMs = std::string_view(row.key) == "stall-1" ? 1000 : HttpStallLimitMs;
         const int index = entryCount();
+        pageBytesShown = 0;
         ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl(row.key).c_str()), 1);
         ASSERT_TRUE(WaitUntilIdle(index));
         const auto& shown = view.shown[index];
         EXPECT_EQ(shown.front(), "Starting");
         EXPECT_EQ(shown.back(), row.text);
-        // The page's counts reached the entry.
-        EXPECT_GT(entry(index)->bytesDone.load(), 0);
+        // The page's counts reached the row.
+        EXPECT_GT(pageBytesShown, 0);
         EXPECT_EQ(entry(index)->status.load(), row.status);
         EXPECT_EQ(Reason(entry(index)).rfind(row.reason, 0), 0u) << Reason(entry(index));
         EXPECT_FALSE(std::find(shown.begin(), shown.end(), "Converting") != shown.end());
