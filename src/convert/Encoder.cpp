@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "convert/EncoderCommand.h"
 #include "convert/EncoderDialect.h"
 #include "support/FileDescriptor.h"
@@ -21,12 +23,15 @@ std::int64_t FileSizeOf(const char* path) {
 }
 
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
-               std::atomic<int>* encoderPid) {
-    const std::vector<std::string> arguments = TranslateEncoderArguments(
+               std::atomic<int>* encoderPid, EncoderProgressReport report) {
+    std::vector<std::string> arguments = TranslateEncoderArguments(
         BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId));
-    int exitCode = 0;
-    if (!RunHiddenAndWait(arguments, &exitCode, encoderPid)) return EncoderNotStarted;
-    int result = exitCode;
+    ChildOptions options;
+    options.pid = encoderPid;
+    if (report) AskEncoderProgress(&arguments, &options, std::move(report));
+    const ChildResult run = RunChildProcess(arguments, options);
+    if (run.end == ChildEnd::NotStarted) return EncoderNotStarted;
+    int result = run.exitCode;
     if (FileSizeOf(outputPath) <= 0) result = EncoderNoOutput;
     if (result != EncoderSuccess) ::unlink(outputPath);
     return result;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/EncoderProgressPipe.h"
 #include "support/ChildProcess.h"
 
 // RunEncoder's results besides the encoder's own non-zero exit code.
@@ -23,9 +24,10 @@ inline constexpr int EncoderLostExitCode = ChildLostExitCode;
 // with 0 and left a non-empty output; EncoderNoOutput when the output is missing or empty; the
 // exit code otherwise; EncoderNotStarted when it could not be started (output left alone).
 // Every failed output is deleted. While the encoder runs its pid is stored in *encoderPid
-// (when given), and 0 again before the process is released.
+// (when given), and 0 again before the process is released. With a report, the encoder tells its
+// progress through it (see AskEncoderProgress).
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
-               std::atomic<int>* encoderPid = nullptr);
+               std::atomic<int>* encoderPid = nullptr, EncoderProgressReport report = {});
 
 // Kills the encoder whose pid RunEncoder stored in *pid, if it is still running. For shutdown:
 // the output of an unfinished entry is deleted anyway.

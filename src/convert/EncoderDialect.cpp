@@ -73,11 +73,6 @@ std::string LegalMpegFrameRate(const std::string& value) {
     return nearest->text;
 }
 
-std::string LocalPath(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    return "./" + path;
-}
-
 } // namespace
 
 std::vector<std::string> TranslateEncoderArguments(const std::vector<std::string>& arguments) {
@@ -120,7 +115,12 @@ std::vector<std::string> TranslateEncoderArguments(const std::vector<std::string
         }
     }
 
-    if (input < count) result[input] = LocalPath(result[input]);
-    if (output < count && output != input) result[output] = LocalPath(result[output]);
+    if (input < count) result[input] = EncoderPathArgument(result[input]);
+    if (output < count && output != input) result[output] = EncoderPathArgument(result[output]);
     return result;
+}
+
+std::string EncoderPathArgument(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    return "./" + path;
 }

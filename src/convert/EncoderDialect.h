@@ -14,3 +14,6 @@
 #include <vector>
 
 std::vector<std::string> TranslateEncoderArguments(const std::vector<std::string>& arguments);
+
+// A path as the encoder (or its probe) is given it: "./" in front of a relative one.
+std::string EncoderPathArgument(const std::string& path);

@@ -1,5 +1,6 @@
 #include "entries/EntryList.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,18 @@ long long Percentage(std::int64_t n, std::int64_t total) {
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100;
     if (n <= limit && n >= -limit) return static_cast<long long>(n * 100 / total);
     return static_cast<long long>(static_cast<long double>(n) * 100 / total);
+}
+
+// "  42%" after "Converting" while the input's duration is known.
+void AppendConversionPercent(char* buffer, int size, const VideoEntry* entry) {
+    const std::int64_t total = entry->convertTotalUs.load(std::memory_order_relaxed);
+    if (total <= 0) return;
+    const std::int64_t done =
+        std::clamp<std::int64_t>(entry->convertDoneUs.load(std::memory_order_relaxed), 0, total);
+    const int used = static_cast<int>(std::strlen(buffer));
+    if (used >= size - 1) return;
+    std::snprintf(buffer + used, static_cast<std::size_t>(size - used), "  %lld%%",
+                  Percentage(done, total));
 }
 
 // Shown while a run waits in the job queue; never stored, the status code keeps its value.
@@ -237,6 +250,10 @@ void StatusText(char* buffer, int size, const VideoEntry* entry, bool appClosing
         return;
     }
     StrCopyN(buffer, StatusTexts[status], size);
+    if (status == StatusConverting) {
+        AppendConversionPercent(buffer, size, entry);
+        return;
+    }
     if (status != StatusGetVideoInfo && status != StatusDownloading) return;
     if (entry->progressKind.load(std::memory_order_relaxed) != ProgressCounts) return;
     const int used = static_cast<int>(std::strlen(buffer));

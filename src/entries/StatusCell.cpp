@@ -6,11 +6,52 @@
 
 namespace {
 
+bool Waiting(const VideoEntry* entry) {
+    return entry->waiting.load(std::memory_order_relaxed) != 0;
+}
+
 // A transfer's counts are shown for these statuses (as the Status text does).
 bool TransferWithCounts(const VideoEntry* entry) {
     const int status = entry->status.load(std::memory_order_relaxed);
-    return (status == StatusGetVideoInfo || status == StatusDownloading) &&
+    return (status == StatusGetVideoInfo || status == StatusDownloading) && !Waiting(entry) &&
            entry->progressKind.load(std::memory_order_relaxed) == ProgressCounts;
+}
+
+// A conversion whose input's duration is known (the Status text shows its percentage).
+bool ConversionWithDuration(const VideoEntry* entry) {
+    return entry->status.load(std::memory_order_relaxed) == StatusConverting && !Waiting(entry) &&
+           entry->convertTotalUs.load(std::memory_order_relaxed) > 0;
+}
+
+int Fill(std::int64_t done, std::int64_t total) {
+    if (total <= 0) return -1;
+    if (done <= 0) return 0;
+    if (done >= total) return StatusBarFull;
+    // Divided first where the product could overflow (totals beyond 9 PB).
+    return static_cast<int>(total > INT64_MAX / StatusBarFull ? done / (total / StatusBarFull)
+                                                              : done * StatusBarFull / total);
+}
+
+// "2.5x - 0:07 left": how many times faster than it plays the input is converted, and the time
+// that leaves at that pace.
+int ConversionTip(char* buffer, int size, const VideoEntry* entry) {
+    const std::int64_t done = entry->convertDoneUs.load(std::memory_order_relaxed);
+    const std::int64_t total = entry->convertTotalUs.load(std::memory_order_relaxed);
+    const std::int64_t elapsedMs = entry->convertElapsedMs.load(std::memory_order_relaxed);
+    if (done <= 0 || elapsedMs <= 0) return 0;
+    // Tenths of the speed, by integers: the locale's decimal sign never enters.
+    const std::int64_t tenths = done / (elapsedMs * 100);
+    std::snprintf(buffer, static_cast<std::size_t>(size), "%lld.%lldx",
+                  static_cast<long long>(tenths / 10), static_cast<long long>(tenths % 10));
+    if (total > done) {
+        char left[32];
+        const double secondsLeft = static_cast<double>(total - done) / 1000.0 *
+                                   static_cast<double>(elapsedMs) / static_cast<double>(done);
+        FormatDuration(left, sizeof left, static_cast<std::int64_t>(secondsLeft + 0.5));
+        const int used = static_cast<int>(std::strlen(buffer));
+        std::snprintf(buffer + used, static_cast<std::size_t>(size - used), " - %s left", left);
+    }
+    return static_cast<int>(std::strlen(buffer));
 }
 
 void Clear(char* buffer, int size) {
@@ -20,15 +61,14 @@ void Clear(char* buffer, int size) {
 } // namespace
 
 int StatusBarFill(const VideoEntry* entry, bool appClosing) {
-    if (appClosing || !TransferWithCounts(entry)) return -1;
-    const std::int64_t total = entry->totalBytes.load(std::memory_order_relaxed);
-    if (total <= 0) return -1;
-    const std::int64_t done = entry->bytesDone.load(std::memory_order_relaxed);
-    if (done <= 0) return 0;
-    if (done >= total) return StatusBarFull;
-    // Divided first where the product could overflow (totals beyond 9 PB).
-    return static_cast<int>(total > INT64_MAX / StatusBarFull ? done / (total / StatusBarFull)
-                                                              : done * StatusBarFull / total);
+    if (appClosing) return -1;
+    if (TransferWithCounts(entry))
+        return Fill(entry->bytesDone.load(std::memory_order_relaxed),
+                    entry->totalBytes.load(std::memory_order_relaxed));
+    if (ConversionWithDuration(entry))
+        return Fill(entry->convertDoneUs.load(std::memory_order_relaxed),
+                    entry->convertTotalUs.load(std::memory_order_relaxed));
+    return -1;
 }
 
 void FormatRate(char* buffer, int size, std::int64_t bytesPerSecond) {
@@ -56,7 +96,9 @@ void FormatDuration(char* buffer, int size, std::int64_t seconds) {
 
 int StatusTipText(char* buffer, int size, const VideoEntry* entry, bool appClosing) {
     Clear(buffer, size);
-    if (buffer == nullptr || size <= 0 || appClosing || !TransferWithCounts(entry)) return 0;
+    if (buffer == nullptr || size <= 0 || appClosing) return 0;
+    if (ConversionWithDuration(entry)) return ConversionTip(buffer, size, entry);
+    if (!TransferWithCounts(entry)) return 0;
     const std::int64_t done = entry->bytesDone.load(std::memory_order_relaxed);
     const std::int64_t total = entry->totalBytes.load(std::memory_order_relaxed);
     const std::int64_t elapsedMs = entry->elapsedMs.load(std::memory_order_relaxed);

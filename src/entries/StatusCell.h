@@ -5,13 +5,16 @@
 
 inline constexpr int StatusBarFull = 1000;
 
-// The bar behind the Status text, 0 to StatusBarFull, for a transfer whose length is known; -1
-// when the cell has no bar (and always once the program is closing).
+// The bar behind the Status text, 0 to StatusBarFull, for a transfer whose length is known and a
+// conversion whose input's duration is known; -1 when the cell has no bar (and always once the
+// program is closing).
 int StatusBarFill(const VideoEntry* entry, bool appClosing);
 
 // The Status cell's tooltip, cut to size - 1 characters: for a transfer with counts its average
-// speed, and the time left when its length is known ("1234 KB/s - 1:05 left"). Empty when the
-// entry has nothing to tell (and once the program is closing). Returns the length written.
+// speed, and the time left when its length is known ("1234 KB/s - 1:05 left"); for a conversion
+// with a known duration how many times faster than it plays the input is converted, and the time
+// left ("2.5x - 0:07 left"). Empty when the entry has nothing to tell (and once the program is
+// closing). Returns the length written.
 int StatusTipText(char* buffer, int size, const VideoEntry* entry, bool appClosing);
 
 // The parts of the tooltip, for the tests: a rate in bytes per second ("512 B/s", "1234 KB/s")

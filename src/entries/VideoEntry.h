@@ -59,6 +59,8 @@ struct VideoEntry {
     // duration (0 while unknown). Both 0 outside a conversion.
     std::atomic<std::int64_t> convertDoneUs{0};
     std::atomic<std::int64_t> convertTotalUs{0};
+    // Milliseconds from the encoder's start to its latest report (0 outside a conversion).
+    std::atomic<std::uint32_t> convertElapsedMs{0};
     // Set when this session's current run chose outputPath; never stored. Only such an output
     // may be deleted at shutdown: a path read from the file or left by an earlier run may by now
     // name another entry's finished file.

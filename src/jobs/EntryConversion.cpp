@@ -4,6 +4,7 @@
 
 #include "convert/Encoder.h"
 #include "convert/OutputName.h"
+#include "jobs/ConversionProgress.h"
 #include "entries/EntryList.h"
 #include "jobs/AppState.h"
 #include "jobs/JobCallbacks.h"
@@ -41,11 +42,13 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
         entry->outputChosenByRun.store(chosen == OutputNameChosen ? 1 : 0);
     }
     if (app.closing()) return StatusConverting;
+    ConversionProgress progress(entry, app.encoderPath, input);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
 
-    const int code = chosen == OutputNameChosen ? RunEncoder(app.encoderPath, input, output,
-                                                             entry->preset, &entry->encoderPid)
-                                                : EncoderNoOutput;
+    const int code = chosen == OutputNameChosen
+                         ? RunEncoder(app.encoderPath, input, output, entry->preset,
+                                      &entry->encoderPid, progress.report())
+                         : EncoderNoOutput;
     slot.release();
     if (StopRequested(entry)) {
         // Stopped while the encoder ran: whatever it wrote goes, even a finished file, so that a

@@ -1,5 +1,6 @@
 // The Status column of the entry list: a bar painted through the style behind the text of a
-// transfer with a known length, and a tooltip with its speed and time left.
+// transfer with a known length or a conversion with a known duration, and a tooltip with its
+// speed and time left.
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -61,6 +62,13 @@ struct StatusList {
     }
 
     QRect cell(int row) const { return view.visualRect(view.model()->index(row, ColumnStatus)); }
+    QString text(int row) const { return view.model()->index(row, ColumnStatus).data().toString(); }
+    void convert(int row, std::int64_t doneUs, std::int64_t totalUs, std::uint32_t elapsedMs) {
+        VideoEntry* entry = EntryAt(state.entryList.get(), row);
+        entry->convertDoneUs.store(doneUs);
+        entry->convertTotalUs.store(totalUs);
+        entry->convertElapsedMs.store(elapsedMs);
+    }
     QImage paint() {
         QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
@@ -108,6 +116,7 @@ private slots:
     void cellWithoutABarPaintsAsBefore();
     void tooltipShowsSpeedAndTimeLeft();
     void delegateAsksOnlyForItsOwnColumn();
+    void conversionWithAKnownDurationHasABarItsPercentageAndATip();
 };
 
 void StatusColumnTest::barFillsTheCellAsFarAsTheTransferCame() {
@@ -148,6 +157,34 @@ void StatusColumnTest::tooltipShowsSpeedAndTimeLeft() {
     list.view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list.view));
     QCOMPARE(list.tipAt(0), QStringLiteral("1024 KB/s - 0:03 left"));
+    QCOMPARE(list.tipAt(1), QString());
+}
+
+void StatusColumnTest::conversionWithAKnownDurationHasABarItsPercentageAndATip() {
+    StatusList list({{StatusConverting, 0, 0, 0},
+                     {StatusConverting, 0, 0, 0},
+                     {StatusDownloading, 1000, 1000, 10}});
+    list.convert(0, 5000000, 10000000, 2000);
+    list.convert(1, 5000000, 0, 2000);
+    list.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+    QCOMPARE(list.text(0), QStringLiteral("Converting  50%"));
+    QCOMPARE(list.text(1), QStringLiteral("Converting"));
+    const QImage image = list.paint();
+    const QColor highlight = list.view.palette().color(QPalette::Highlight);
+    // Half way: the right part looks like no bar, the left like the full bar of row 2.
+    const QRect half = list.cell(0);
+    const QRect left(half.left() + half.width() / 4, half.top() + 4, 4, half.height() - 8);
+    const QRect right(half.left() + half.width() * 3 / 4, half.top() + 4, 4, half.height() - 8);
+    const QRect fullLeft = left.translated(0, list.cell(2).top() - half.top());
+    QVERIFY(Distance(image, right, highlight) > Distance(image, fullLeft, highlight) * 2);
+    QVERIFY(Distance(image, left, highlight) < Distance(image, right, highlight) / 2);
+    // Without a duration the cell is painted as before.
+    list.view.setItemDelegateForColumn(ColumnStatus, nullptr);
+    const QImage plain = list.paint();
+    QCOMPARE(image.copy(list.cell(1)), plain.copy(list.cell(1)));
+    InstallStatusCell(&list.view, list.state);
+    QCOMPARE(list.tipAt(0), QStringLiteral("2.5x - 0:02 left"));
     QCOMPARE(list.tipAt(1), QString());
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "convert/EncoderProgress.h"
+#include "convert/EncoderProgressPipe.h"
 
 namespace {
 
@@ -90,6 +91,27 @@ TEST(EncoderProgressTest, PercentOfTheDuration) {
         SCOPED_TRACE(testing::Message() << row.done << " of " << row.total);
         EXPECT_EQ(ProgressPercent(row.done, row.total), row.percent);
     }
+}
+
+TEST(EncoderProgressTest, AskingPutsTheOptionsFirstAndReportsWholeBlocks) {
+    std::vector<std::string> arguments = {"ffmpeg", "-y", "-i", "in.flv", "out.wav"};
+    ChildOptions options;
+    std::vector<std::int64_t> reports;
+    AskEncoderProgress(&arguments, &options, [&](std::int64_t us) { reports.push_back(us); });
+    EXPECT_EQ(arguments, (std::vector<std::string>{"ffmpeg", "-progress", "pipe:1", "-nostats",
+                                                    "-y", "-i", "in.flv", "out.wav"}));
+    ASSERT_TRUE(options.outputLine);
+    EXPECT_LE(options.maxLineBytes, std::size_t{65536});
+    const char* lines[] = {
+        "out_time_us=N/A", "progress=continue",   // nothing done yet: no report
+        "frame=3",         "out_time_us=500000",  // a block is reported only when it closes
+        "progress=continue",
+        "out_time_us=N/A", "progress=continue",   // a block that tells nothing keeps the last figure
+        "out_time_us=2000000\r", "progress=end",
+        "garbage without an equals sign",
+    };
+    for (const char* line : lines) EXPECT_TRUE(options.outputLine(line)) << line;
+    EXPECT_EQ(reports, (std::vector<std::int64_t>{500000, 500000, 2000000}));
 }
 
 } // namespace

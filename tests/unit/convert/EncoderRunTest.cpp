@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "convert/Encoder.h"
 #include "convert/EncoderCommand.h"
 #include "convert/EncoderDialect.h"
+#include "presets/Presets.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
 #include "support/Strings.h"
@@ -155,6 +157,49 @@ TEST(RunEncoder, PathsReachTheEncoderAsOneArgumentEach) {
     for (const char* trap : {"pwned", "pwned2", "pwned3", "pwned4"}) {
         EXPECT_FALSE(fs::exists(box.root() / trap)) << trap;
         EXPECT_FALSE(fs::exists(fs::current_path() / trap)) << trap;
+    }
+}
+
+// With a report the encoder is asked for its progress on standard output, before everything
+// else, and each block it prints reaches the report.
+TEST(RunEncoder, AReportAsksForTheProgressAndHearsEachBlock) {
+    Sandbox box;
+    const std::string input = box.path("in.flv");
+    const std::string output = box.path("out.wav");
+    std::ofstream(input) << "size=3\nprogress_us=1250000\n";
+    std::vector<std::int64_t> reports;
+    ASSERT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav, nullptr,
+                         [&](std::int64_t us) { reports.push_back(us); }),
+              EncoderSuccess);
+    const std::vector<std::string> expected = {FakeEncoder, "-progress", "pipe:1", "-nostats",
+                                               "-y",        "-i",        input,    "-vn",
+                                               output};
+    EXPECT_EQ(RecordedArguments(input), expected);
+    EXPECT_EQ(reports, (std::vector<std::int64_t>{1250000}));
+}
+
+// The real encoder on a clip of three seconds: its reports only grow and reach the clip's end.
+TEST(RunEncoder, TheRealEncoderReportsItsProgressToTheEnd) {
+    Sandbox box;
+    const std::string input = box.path("clip.mp4");
+    int made = -1;
+    ASSERT_TRUE(RunHiddenAndWait({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                  "testsrc=size=160x120:rate=10:duration=3", "-f", "lavfi", "-i",
+                                  "sine=duration=3", "-c:v", "mpeg4", "-c:a", "aac", input},
+                                 &made));
+    ASSERT_EQ(made, 0);
+    for (const int preset : {Wav, AviStandard}) {
+        SCOPED_TRACE(preset);
+        char extension[16] = "";
+        PresetExtension(preset, extension);
+        const std::string output = box.path(std::string("out.") + extension);
+        std::vector<std::int64_t> reports;
+        ASSERT_EQ(RunEncoder("ffmpeg", input.c_str(), output.c_str(), preset, nullptr,
+                             [&](std::int64_t us) { reports.push_back(us); }),
+                  EncoderSuccess);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+        EXPECT_NEAR(static_cast<double>(reports.back()), 3e6, 0.2e6);
     }
 }
 

@@ -6,6 +6,8 @@
 //   sleep_ms=N wait this long after writing the output
 //   signal=N   end by this signal instead of exiting
 //   hold=PATH  before anything else, read the FIFO at PATH to its end (the test decides when)
+//   progress_us=N  before the hold, print one "-progress" block with out_time_us=N on standard
+//              output
 // and records what it received next to the input: <input>.args (every argument followed by a
 // zero byte) and <input>.state (its standard streams, open descriptors, signal state).
 #include <csignal>
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
         if (equals == std::string::npos) continue;
         if (line.compare(0, equals, "hold") == 0) hold = line.substr(equals + 1);
         else orders[line.substr(0, equals)] = std::atoll(line.c_str() + equals + 1);
+    }
+    if (orders.count("progress_us") != 0) {
+        std::printf("frame=1\nout_time_us=%lld\nprogress=continue\n", orders["progress_us"]);
+        std::fflush(stdout);
     }
     if (!hold.empty()) {
         std::ifstream fifo(hold);

@@ -96,6 +96,51 @@ TEST(StatusText, EveryCode) {
     }
 }
 
+TEST(StatusText, ConversionShowsItsPercentageOnceTheDurationIsKnown) {
+    const struct {
+        const char* name;
+        int status;
+        std::int64_t doneUs, totalUs;
+        bool waiting;
+        const char* text;
+    } rows[] = {
+        {"duration unknown", StatusConverting, 4200000, 0, false, "Converting"},
+        {"nothing reported yet", StatusConverting, 0, 10000000, false, "Converting  0%"},
+        {"under way", StatusConverting, 4299999, 10000000, false, "Converting  42%"},
+        {"written past the duration", StatusConverting, 10500000, 10000000, false,
+         "Converting  100%"},
+        {"negative report", StatusConverting, -5, 10000000, false, "Converting  0%"},
+        {"beyond 32 bits of microseconds", StatusConverting, 5000000000LL, 20000000000LL, false,
+         "Converting  25%"},
+        {"waiting for a slot", StatusConverting, 4200000, 10000000, true, "Waiting"},
+        {"only while converting", StatusOk, 4200000, 10000000, false, "OK"},
+        {"not for a transfer", StatusDownloading, 4200000, 10000000, false, "Downloading  "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OwnedVideoEntry entry(NewVideoEntry("u"));
+        entry->status = static_cast<std::int16_t>(row.status);
+        entry->convertDoneUs = row.doneUs;
+        entry->convertTotalUs = row.totalUs;
+        entry->waiting = row.waiting ? 1 : 0;
+        char buffer[64] = "previous";
+        StatusText(buffer, sizeof buffer, entry.get(), false);
+        EXPECT_STREQ(row.text, buffer);
+    }
+    // Cut to the buffer like every text.
+    OwnedVideoEntry entry(NewVideoEntry("u"));
+    entry->status = StatusConverting;
+    entry->convertDoneUs = 4200000;
+    entry->convertTotalUs = 10000000;
+    for (int size : {1, 10, 11, 12, 13, 15, 16}) {
+        SCOPED_TRACE(size);
+        std::vector<char> buffer(size + 1, '#');
+        StatusText(buffer.data(), size, entry.get(), false);
+        EXPECT_EQ(std::string("Converting  42%").substr(0, size - 1), buffer.data());
+        EXPECT_EQ('#', buffer[size]);
+    }
+}
+
 TEST(StatusText, WritesNothingOnceClosing) {
     OwnedVideoEntry entry(NewVideoEntry("u"));
     entry->status = StatusOk;

@@ -105,6 +105,71 @@ TEST(StatusTipText, SpeedAndTimeLeftOfATransfer) {
     }
 }
 
+struct ConversionState {
+    std::int64_t doneUs;
+    std::int64_t totalUs;
+    std::uint32_t elapsedMs;
+    bool waiting = false;
+};
+
+OwnedVideoEntry MakeConversion(const ConversionState& state) {
+    OwnedVideoEntry entry = MakeEntry({StatusConverting, ProgressNoCounts, 0, 0, 0});
+    entry->convertDoneUs.store(state.doneUs);
+    entry->convertTotalUs.store(state.totalUs);
+    entry->convertElapsedMs.store(state.elapsedMs);
+    entry->waiting.store(state.waiting ? 1 : 0);
+    return entry;
+}
+
+TEST(StatusBarFill, ConversionsWithAKnownDurationHaveABar) {
+    const struct {
+        const char* name;
+        ConversionState state;
+        int fill;
+    } rows[] = {
+        {"start", {0, 10000000, 0}, 0},
+        {"under way", {4200000, 10000000, 900}, 420},
+        {"past the duration", {11000000, 10000000, 900}, StatusBarFull},
+        {"duration unknown", {4200000, 0, 900}, -1},
+        {"waiting for a slot", {4200000, 10000000, 900, true}, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OwnedVideoEntry entry = MakeConversion(row.state);
+        EXPECT_EQ(StatusBarFill(entry.get(), false), row.fill);
+        EXPECT_EQ(StatusBarFill(entry.get(), true), -1);
+    }
+    // Leftover figures of a finished conversion draw nothing.
+    OwnedVideoEntry finished = MakeConversion({4200000, 10000000, 900});
+    finished->status.store(StatusOk);
+    EXPECT_EQ(StatusBarFill(finished.get(), false), -1);
+}
+
+TEST(StatusTipText, SpeedAndTimeLeftOfAConversion) {
+    const struct {
+        const char* name;
+        ConversionState state;
+        const char* tip;
+    } rows[] = {
+        // 5 s of the input in 2 s: two and a half times as fast as it plays, 2 s to go.
+        {"faster than it plays", {5000000, 10000000, 2000}, "2.5x - 0:02 left"},
+        {"slower than it plays", {1000000, 10000000, 4000}, "0.2x - 0:36 left"},
+        {"minutes", {60000000, 3600000000LL, 60000}, "1.0x - 59:00 left"},
+        {"done", {10000000, 10000000, 5000}, "2.0x"},
+        {"no report yet", {0, 10000000, 0}, ""},
+        {"no time yet", {100000, 10000000, 0}, ""},
+        {"duration unknown", {5000000, 0, 2000}, ""},
+        {"waiting for a slot", {5000000, 10000000, 2000, true}, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OwnedVideoEntry entry = MakeConversion(row.state);
+        EXPECT_EQ(Tip(entry.get()), row.tip);
+        EXPECT_EQ(Tip(entry.get(), 64, true), "");
+        EXPECT_EQ(Tip(entry.get(), 5), std::string(row.tip).substr(0, 4));
+    }
+}
+
 TEST(StatusTipText, CutToTheBuffer) {
     OwnedVideoEntry entry = MakeEntry({StatusDownloading, ProgressCounts, 1048576, 4194304, 1000});
     EXPECT_EQ(Tip(entry.get(), 10), "1024 KB/s");

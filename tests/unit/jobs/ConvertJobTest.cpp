@@ -12,6 +12,8 @@
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/JobCallbacks.h"
+#include "entries/StatusCell.h"
+#include "support/Strings.h"
 
 namespace {
 
@@ -167,6 +169,9 @@ TEST_F(ConvertJobTest, StopEndsARunningEncoderAndResumeConvertsAgain) {
         ASSERT_TRUE(
             WaitServing([&] { return writer.readerArrived() && entry(0)->encoderPid.load() > 0; }));
         EXPECT_EQ(view.shown[0].back(), "Converting");
+        // A FIFO is never read for its duration: no percentage, no bar.
+        EXPECT_EQ(entry(0)->convertTotalUs.load(), 0);
+        EXPECT_EQ(StatusBarFill(entry(0), false), -1);
         EXPECT_TRUE(StopDownload(0));
         ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
     }
@@ -182,6 +187,55 @@ TEST_F(ConvertJobTest, StopEndsARunningEncoderAndResumeConvertsAgain) {
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     EXPECT_TRUE(IsMediaFile(OutputPath(entry(0))));
+}
+
+std::string LastShownIn(const std::map<int, std::vector<std::string>>& shown, int row) {
+    const auto texts = shown.find(row);
+    return texts == shown.end() || texts->second.empty() ? "" : texts->second.back();
+}
+
+// A stand-in encoder reports 4.2 s of a 10 s input and then waits: the row shows the percentage,
+// the bar and the tooltip as long as it waits, and nothing of them once it has ended.
+TEST_F(ConvertJobTest, AConversionShowsItsPercentageWhileTheEncoderReports) {
+    StrCopyN(state.encoderPath, VIDFERRY_FAKE_ENCODER, ProgramPathBufferSize);
+    const std::string hold = sandbox.path("hold");
+    ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+    // A WAV header telling 10 s (1000 bytes a second, 10,000 bytes of sound); the stand-in reads
+    // its orders from the lines after it.
+    auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const std::string header = "RIFF" + le(0, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) +
+                               le(1, 2) + le(8000, 4) + le(1000, 4) + le(1, 2) + le(8, 2) + "data" +
+                               le(10000, 4);
+    const std::string source =
+        sandbox.write("clip.wav", header + "\nprogress_us=4200000\nhold=" + hold + "\nsize=100\n");
+    {
+        IdleFifoWriter writer(hold);
+        ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+        ASSERT_TRUE(WaitServing(
+            [&] { return writer.readerArrived() && LastShownIn(view.shown, 0) == "Converting  42%"; }));
+        EXPECT_EQ(entry(0)->convertTotalUs.load(), 10000000);
+        EXPECT_EQ(StatusBarFill(entry(0), false), 420);
+        char tip[64] = "";
+        ASSERT_GT(StatusTipText(tip, sizeof tip, entry(0), false), 0);
+        EXPECT_NE(std::string(tip).find(" left"), std::string::npos) << tip;
+        // The shown texts only go forward: plain first, while the duration is read.
+        const auto& shown = view.shown[0];
+        const auto plain = std::find(shown.begin(), shown.end(), "Converting");
+        ASSERT_NE(plain, shown.end());
+        EXPECT_TRUE(std::all_of(plain + 1, shown.end(), [](const std::string& text) {
+            return text == "Converting  42%";
+        }));
+    }
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
+    EXPECT_EQ(view.shown[0].back(), "OK");
+    EXPECT_EQ(entry(0)->convertTotalUs.load(), 0);
+    EXPECT_EQ(entry(0)->convertDoneUs.load(), 0);
+    EXPECT_EQ(StatusBarFill(entry(0), false), -1);
 }
 
 TEST_F(ConvertJobTest, AWaitingEntryCanBeStoppedResumedAndDeleted) {

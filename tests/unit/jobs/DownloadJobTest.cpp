@@ -101,7 +101,9 @@ TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
     info.push_back("Get Video Info  ");
     Shapes downloading = DownloadingWithPercent;
     downloading.push_back("Downloading  ");
-    const std::vector<Shapes> stages = {{"Starting"}, info, downloading, {"Converting"}, {"OK"}};
+    // The stream's header tells its duration, so the conversion may show its percentage.
+    const Shapes converting = {"Converting", "Converting  #%"};
+    const std::vector<Shapes> stages = {{"Starting"}, info, downloading, converting, {"OK"}};
     std::size_t stage = 0;
     for (const std::string& text : shown) {
         while (stage < stages.size() && !MatchesAny(text, stages[stage])) ++stage;

@@ -1,0 +1,44 @@
+#include "jobs/ConversionProgress.h"
+
+#include <chrono>
+
+#include "convert/InputDuration.h"
+#include "jobs/JobCallbacks.h"
+#include "jobs/UiBridge.h"
+
+namespace {
+
+void Clear(VideoEntry* entry) {
+    entry->convertTotalUs.store(0, std::memory_order_relaxed);
+    entry->convertDoneUs.store(0, std::memory_order_relaxed);
+    entry->convertElapsedMs.store(0, std::memory_order_relaxed);
+}
+
+} // namespace
+
+ConversionProgress::ConversionProgress(VideoEntry* entry, const char* encoderPath,
+                                       const char* input)
+    : entry_(entry) {
+    Clear(entry);
+    const std::int64_t total = InputDurationUs(encoderPath, input, &entry->cancel,
+                                               &entry->encoderPid);
+    entry->convertTotalUs.store(total > 0 ? total : 0, std::memory_order_relaxed);
+}
+
+ConversionProgress::~ConversionProgress() {
+    Clear(entry_);
+}
+
+EncoderProgressReport ConversionProgress::report() const {
+    using Clock = std::chrono::steady_clock;
+    VideoEntry* entry = entry_;
+    const Clock::time_point start = Clock::now();
+    return [entry, start](std::int64_t doneUs) {
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        entry->convertElapsedMs.store(static_cast<std::uint32_t>(elapsed),
+                                      std::memory_order_relaxed);
+        entry->convertDoneUs.store(doneUs, std::memory_order_relaxed);
+        UiBridgePost(&RefreshEntryRow, entry, &entry->refreshPending);
+    };
+}

@@ -1,0 +1,23 @@
+// The running conversion's progress kept in its entry, for the Status text, bar and tooltip.
+#pragma once
+
+#include "convert/EncoderProgressPipe.h"
+#include "entries/VideoEntry.h"
+
+// For the span of one encoder run: on creation it reads the input's duration into the entry
+// (0 when unknown; the probe, when one is needed, ends on the entry's Stop) and zeroes the
+// counts; when it ends, they are zeroed again.
+class ConversionProgress {
+public:
+    ConversionProgress(VideoEntry* entry, const char* encoderPath, const char* input);
+    ~ConversionProgress();
+    ConversionProgress(const ConversionProgress&) = delete;
+    ConversionProgress& operator=(const ConversionProgress&) = delete;
+
+    // Stores each report of the encoder in the entry and posts a redraw of its row (at most one
+    // waits at a time, so the encoder's thread never waits for the window).
+    EncoderProgressReport report() const;
+
+private:
+    VideoEntry* entry_;
+};
