@@ -157,8 +157,8 @@ PendingCall* TakeAll(BridgeState& state) {
 
 // For the event loop's drain and frame timer. While a frame is paced, posted calls alone wait
 // for its timer (a synchronous call takes the posted ones before it along). A list that holds
-// posted calls starts the next frame in the same step, so that a call posted while it runs finds
-// the frame paced and posts no drain of its own. *startFrame tells the caller to start the timer.
+// posted calls marks the frame paced in the same step, so that a call posted while they run posts
+// no drain of its own. *startFrame tells the caller to start the frame's timer once they ran.
 PendingCall* TakeKeepingPace(BridgeState& state, bool* startFrame) {
     std::lock_guard guard(state.mutex);
     *startFrame = false;
@@ -206,7 +206,7 @@ Served Finish(PendingCall* list, bool run) {
     return served;
 }
 
-// UI thread, as posted calls are about to run: the next ones wait until the frame is over.
+// UI thread, after posted calls ran: the next ones wait until the frame is over.
 void StartFrame(BridgeState& state) {
     BridgeObject* object = nullptr;
     {
@@ -220,8 +220,10 @@ void StartFrame(BridgeState& state) {
 void ServeNow(BridgeState& state) {
     bool startFrame = false;
     PendingCall* list = TakeKeepingPace(state, &startFrame);
-    if (startFrame) StartFrame(state);
     Finish(list, true);
+    // Timed from the calls' end, so that a UI thread held up before running them still leaves a
+    // whole frame to the next ones.
+    if (startFrame) StartFrame(state);
 }
 
 // The UI thread serves calls as long as they keep coming, up to UiSessionMax at a stretch.
