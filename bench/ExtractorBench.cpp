@@ -45,16 +45,28 @@ int StopAtFirstChunk(ProgressInfo* info) {
     return 0;
 }
 
-// Our path: address -> extractor -> chosen stream -> first byte. Negative when it failed.
+// Our path, as the download job takes it: the address tried as a media file (a page answers),
+// extractor, chosen stream with the headers it needs, first byte. Negative when it failed.
 double OurPath(const std::string& extractor, const std::string& address, const std::string& sink) {
     const auto start = Clock::now();
+    HttpFileRules tryAsFile;
+    tryAsFile.mediaOnly = true;
+    if (HttpGetToFile(address.c_str(), sink.c_str(), AgentText, nullptr, nullptr, nullptr,
+                      tryAsFile) != HttpNotMedia) {
+        std::fprintf(stderr, "the page was taken for a media file\n");
+        return -1;
+    }
     const ExtractorAnswer answer = RunExtractor(extractor, address, {240, false, 96}, nullptr, nullptr);
     if (answer.outcome != ExtractorOutcome::Found) {
         std::fprintf(stderr, "extractor failed: %s\n", answer.reason.c_str());
         return -1;
     }
     FirstByte first;
-    HttpGetToFile(answer.stream.url.c_str(), sink.c_str(), AgentText, &StopAtFirstChunk, &first);
+    HttpFileRules stream;
+    stream.refuseErrorStatus = true;
+    stream.headers = answer.stream.headers;
+    HttpGetToFile(answer.stream.url.c_str(), sink.c_str(), AgentText, &StopAtFirstChunk, &first,
+                  nullptr, stream);
     const double seconds = Seconds(Clock::now() - start);
     return first.arrived ? seconds : -1;
 }
@@ -86,7 +98,7 @@ int main(int argc, char** argv) {
     ScopedProxy proxy(site.proxy());
     Sandbox box;
     const std::string sink = box.path("stream");
-    const std::string address = "http://videos.example/page/clip";
+    const std::string address = "http://videos.example/page/guarded";
 
     // Once each before measuring: the fake site makes its media files, the system caches yt-dlp.
     if (OurPath(extractor, address, sink) < 0 || ReferencePath(extractor, address) < 0) return 1;

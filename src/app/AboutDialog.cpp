@@ -55,9 +55,20 @@ void ShowAbout(TFAbout* box, const char* caption, const char* text, int helpCont
     box->exec();
 }
 
-void AboutCommand(QWidget* owner) {
+std::string AboutExtractorLine(const char* extractorPath, const std::string& version) {
+    if (extractorPath == nullptr || extractorPath[0] == '\0') return AboutNoExtractorText;
+    // Until the extractor has answered (it is asked once at start-up) its version is not shown.
+    return version.empty() ? std::string(AboutExtractorText)
+                           : std::string(AboutExtractorText) + " " + version;
+}
+
+void AboutCommand(QWidget* owner, const std::string& extractorLine) {
     auto text = std::make_unique<char[]>(AboutTextSize + 1);
     StrCopyN(text.get(), AboutText, AboutTextSize);
+    if (!extractorLine.empty()) {
+        StrCatN(text.get(), "\n\n", AboutTextSize);
+        StrCatN(text.get(), extractorLine.c_str(), AboutTextSize);
+    }
     TFAbout box(owner != nullptr ? owner : QApplication::activeWindow());
     ShowAbout(&box, AboutCaption, text.get(), AboutHelpContext);
 }

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -24,5 +26,10 @@ protected:
 // box's right edge, since the box keeps its size.
 void ShowAbout(TFAbout* box, const char* caption, const char* text, int helpContext);
 
-// The Help menu's About: the program's About text in the About box.
-void AboutCommand(QWidget* owner = nullptr);
+// The Help menu's About: the program's About text in the About box, followed by extractorLine
+// when there is one.
+void AboutCommand(QWidget* owner = nullptr, const std::string& extractorLine = {});
+
+// The line that names the extractor found at extractorPath and its version (empty while
+// unknown), or says that none was found (an empty path).
+std::string AboutExtractorLine(const char* extractorPath, const std::string& version);

@@ -25,10 +25,12 @@
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
 #include "jobs/DataFileCare.h"
+#include "jobs/ExtractorVersionJob.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
 #include "jobs/UpdateCheckJob.h"
 #include "presets/Presets.h"
+#include "site/Extractor.h"
 #include "site/UpdateCheck.h"
 #include "store/EntryListFile.h"
 #include "store/Settings.h"
@@ -63,7 +65,8 @@ QString PlacementFile(const char* dataFolder) {
 } // namespace
 
 TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
-    : QMainWindow(parent), updateCheck_(std::make_unique<UpdateCheckJob>()) {
+    : QMainWindow(parent), updateCheck_(std::make_unique<UpdateCheckJob>()),
+      extractorVersion_(std::make_unique<ExtractorVersionJob>()) {
     StrCopyN(programFolder_, setup.programFolder.c_str(), ProgramPathBufferSize);
     StrCopyN(dataFolder_, setup.dataFolder.c_str(), ProgramPathBufferSize);
     scope_.emplace(state_);
@@ -108,6 +111,10 @@ void TFMain::FormCreate() {
     char encoderCandidate[ProgramPathBufferSize];
     JoinFolder(encoderCandidate, programFolder_, EncoderFileName);
     ChooseEncoderPath(state_.encoderPath, encoderCandidate);
+    char extractorCandidate[ProgramPathBufferSize];
+    JoinFolder(extractorCandidate, programFolder_, ExtractorFileName);
+    StrCopyN(state_.extractorPath, ChooseExtractor(extractorCandidate).c_str(),
+             ProgramPathBufferSize);
 
     JoinFolder(helpFile_, programFolder_, HelpFileName);
     SetHelpHandler([this](int helpContext) {
@@ -131,6 +138,7 @@ void TFMain::FormCreate() {
     ApplyJobLimits();
 
     StartUpdateCheck(*updateCheck_, state_, this);
+    extractorVersion_->start(state_.extractorPath);
 
     ShowPanelSettings();
 
@@ -211,6 +219,7 @@ void TFMain::FormDestroy() {
     updateCheck_->stop();
     // Nothing saves behind the final saves below.
     autoSave_.reset();
+    extractorVersion_->stop();
     StorePanelSettings();
     SaveSettings(&state_.settings, state_.settingsPath);
     SaveWindowPlacement(this, LVBook, PlacementFile(dataFolder_));

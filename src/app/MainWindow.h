@@ -25,6 +25,7 @@ class QMovie;
 class QPushButton;
 class QToolBar;
 class TListViewData;
+class ExtractorVersionJob;
 class UpdateCheckJob;
 struct LvChange;
 struct LvItem;
@@ -53,6 +54,7 @@ public:
     // True once FormActivate has begun.
     bool hasActivated() const { return formActivated_; }
     const UpdateCheckJob& updateCheck() const { return *updateCheck_; }
+    const ExtractorVersionJob& extractorVersion() const { return *extractorVersion_; }
 
     void FormCreate();
     void FormActivate();
@@ -201,6 +203,7 @@ private:
     std::optional<AppStateScope> scope_;
     std::unique_ptr<UpdateCheckJob> updateCheck_;
     std::unique_ptr<AutoSave> autoSave_;
+    std::unique_ptr<ExtractorVersionJob> extractorVersion_;
     char programFolder_[ProgramPathBufferSize]{};
     char dataFolder_[ProgramPathBufferSize]{};
     char helpFile_[ProgramPathBufferSize]{};

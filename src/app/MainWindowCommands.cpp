@@ -21,6 +21,7 @@
 #include "entries/EntryList.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/ExtractorVersionJob.h"
 #include "jobs/JobCallbacks.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
@@ -192,7 +193,7 @@ void TFMain::LBFindVideosClick() {
     OpenWebPage(VideoSearchUrl);
 }
 void TFMain::About1Click() {
-    AboutCommand(this);
+    AboutCommand(this, AboutExtractorLine(state_.extractorPath, extractorVersion_->version()));
 }
 
 void TFMain::Label4Click() {

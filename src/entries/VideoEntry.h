@@ -48,7 +48,8 @@ struct VideoEntry {
     std::atomic<std::uint8_t> refreshPending{0};
     WorkerThread worker;
     std::atomic<std::int32_t> row{0};
-    // The encoder process running for this entry, 0 when none; lets shutdown and Stop end it.
+    // The child process running for this entry (the extractor, later the encoder), 0 when
+    // none; lets shutdown and Stop end it.
     std::atomic<int> encoderPid{0};
     // Set while the entry's run waits in the job queue for a slot; the Status then reads
     // "Waiting". The status code keeps its value, so a waiting entry is never stored as such.

@@ -38,6 +38,8 @@ struct AppState {
     // an entry.
     std::atomic<std::uint8_t> appClosing{0};
     char encoderPath[ProgramPathBufferSize]{};
+    // The extractor for today's pages; empty when none was found.
+    char extractorPath[ProgramPathBufferSize]{};
     char settingsPath[ProgramPathBufferSize]{};
     char entryListPath[ProgramPathBufferSize]{};
     // The list view that shows the entries; its focused row is the one Stop and Resume act on.

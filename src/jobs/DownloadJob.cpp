@@ -11,73 +11,37 @@
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/RunFolders.h"
+#include "jobs/StreamSource.h"
 #include "jobs/TempFile.h"
 #include "jobs/UiBridge.h"
 #include "jobs/Worker.h"
+#include "site/Address.h"
 #include "site/Http.h"
-#include "site/WatchPage.h"
 #include "support/FixedTexts.h"
-#include "support/Memory.h"
 #include "support/ShellHooks.h"
 
 namespace {
 
-// A failed transfer ends the run; its reason goes with the entry.
-EntryStatus TransferFailure(VideoEntry* entry, int result, const HttpFailure& failure) {
-    if (result == HttpCancelled) return StatusCancelled;
-    SetEntryReason(entry, failure.text[0] != '\0' ? failure.text : "the transfer failed");
-    return StatusCancelledNotFound;
-}
-
-int Fetch(VideoEntry* entry, const char* url, const TempFile& destination,
-          const HttpFileRules& rules, HttpFailure* failure) {
-    return HttpGetToFile(url, destination.path(), AgentText, &DownloadProgress, entry,
-                         &entry->cancel, rules, failure);
-}
-
-// The watch page is read as far as the parser needs; its error answer is read like any page,
-// whose reading then fails.
-HttpFileRules PageRules() {
-    HttpFileRules rules;
-    rules.cutAtBytes = HttpPageLimitBytes;
-    rules.stallLimitMs = App().transferStallMs;
-    return rules;
-}
-
-// The stream must be the video itself: an error answer is no stream.
-HttpFileRules StreamRules() {
-    HttpFileRules rules;
-    rules.refuseErrorStatus = true;
-    rules.stallLimitMs = App().transferStallMs;
-    return rules;
-}
-
-// Page, stream, conversion; returns the run's final status. The transfer slot is given back
+// Stream, then conversion; returns the run's final status. The transfer slot is given back
 // before the conversion waits for its own.
 EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
                             const TempFile& streamFile, JobSlotLease& transfer) {
+    StreamSource source;
+    EntryStatus found = FindStreamSource(entry, pageFile, &source);
+    if (found != StatusDownloading) return found;
     HttpFailure failure;
-    int result = Fetch(entry, entry->source, pageFile, PageRules(), &failure);
-    if (result != HttpComplete) return TransferFailure(entry, result, failure);
-    // The page's last counts are drawn before the stream's replace them.
-    UiBridgeCall(&RefreshEntryRow, entry);
-
-    // Working memory of the run: released when it returns.
-    OwnedString title(static_cast<char*>(CheckedAlloc(TitleBufferSize)));
-    OwnedString streamAddress(static_cast<char*>(CheckedAlloc(StreamAddressBufferSize)));
-    title.get()[0] = streamAddress.get()[0] = '\0';
-    if (!ParseWatchPage(pageFile.path(), title.get(), streamAddress.get())) {
-        SetEntryReason(entry, PageHoldsNoVideoReason);
-        return StatusCancelledNotFound;
+    int result = FetchStream(entry, source, streamFile, &failure);
+    if (result == HttpNotMedia) {
+        // A page, not a file: the extractor finds its stream.
+        found = ExtractStreamSource(entry, &source);
+        if (found != StatusDownloading) return found;
+        failure = HttpFailure{};
+        result = FetchStream(entry, source, streamFile, &failure);
     }
-    SetEntryTitle(entry, title.get());
-    entry->status.store(StatusDownloading);
-
-    result = Fetch(entry, streamAddress.get(), streamFile, StreamRules(), &failure);
     if (result != HttpComplete) return TransferFailure(entry, result, failure);
     transfer.release();
 
-    return ConvertEntry(entry, streamFile.path(), folders.destFolder, title.get());
+    return ConvertEntry(entry, streamFile.path(), folders.destFolder, source.title.c_str());
 }
 
 VideoEntry* EntryAtRow(int row) {
@@ -92,9 +56,14 @@ int FocusedRow() {
 
 } // namespace
 
-int AddWatchEntry(const char* address) {
-    if (!IsWatchPageUrl(address)) {
+int AddWatchEntry(const char* typed) {
+    char address[AddressBufferSize];
+    if (!NormaliseAddress(typed, address, AddressBufferSize)) {
         AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", InvalidUrlMessage);
+        return 0;
+    }
+    if (NeedsExtractor(address) && App().extractorPath[0] == '\0') {
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", NoExtractorMessage);
         return 0;
     }
     return AddAndStartEntry(address, SourceWatchPage);

@@ -4,12 +4,15 @@
 
 #include "entries/VideoEntry.h"
 
-// UI thread: checks the address, appends a watch-page entry with the current preset and starts
-// its worker. 1 when started; 0 when refused ("Invalid url entered!") or not appended.
-int AddWatchEntry(const char* address);
+// UI thread: trims the address (one without a scheme gets https://), appends an entry for it
+// with the current preset and starts its worker. 1 when started; 0 when refused ("Invalid url
+// entered!"; or, for an address that needs the extractor, the message that none is installed)
+// or not appended.
+int AddWatchEntry(const char* typed);
 
-// Worker: fetches the watch page, reads it, fetches the stream, chooses the output name and
-// converts. The entry's status tells the outcome; the temporary files are gone afterwards.
+// Worker: finds the stream (an old watch page read, a direct link, or the extractor), fetches
+// it, chooses the output name and converts. The entry's status tells the outcome; the temporary
+// files are gone afterwards.
 int RunDownloadJob(VideoEntry* entry);
 
 // UI thread, the Stop Download command for the entry at row: sets its cancel flag while it is

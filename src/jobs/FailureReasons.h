@@ -6,3 +6,4 @@ inline constexpr char PageHoldsNoVideoReason[] = "the page holds no video";
 inline constexpr char TempFolderUnusableReason[] =
     "no temporary file can be made in the temporary folder";
 inline constexpr char EncoderNotFoundReason[] = "FFmpeg was not found";
+inline constexpr char NoExtractorReason[] = "yt-dlp is not installed";

@@ -93,9 +93,11 @@ ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& ad
     return answer;
 }
 
-std::string ExtractorVersion(const std::string& extractor) {
+std::string ExtractorVersion(const std::string& extractor,
+                             const std::atomic<std::uint8_t>* cancel) {
     std::string version;
     ChildOptions options;
+    options.cancel = cancel;
     options.timeLimit = std::chrono::milliseconds(VersionTimeLimitMs);
     options.maxLineBytes = 200;
     options.outputLine = [&version](std::string_view line) {

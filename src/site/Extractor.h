@@ -54,5 +54,6 @@ ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& ad
                              std::atomic<int>* pid);
 
 // The extractor's version text ("2023.03.04"), empty when it does not answer within a few
-// seconds.
-std::string ExtractorVersion(const std::string& extractor);
+// seconds or cancel (when given) is set.
+std::string ExtractorVersion(const std::string& extractor,
+                             const std::atomic<std::uint8_t>* cancel = nullptr);

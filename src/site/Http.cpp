@@ -1,5 +1,6 @@
 #include "site/Http.h"
 
+#include "site/MediaLink.h"
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
 #include "support/RecordStream.h"
@@ -29,6 +30,25 @@ struct EasyCleanup {
 };
 using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using StreamHandle = std::unique_ptr<RecordStream, RecordStreamCloser>;
+
+// A request's extra headers in libcurl's list.
+class HeaderList {
+public:
+    explicit HeaderList(const std::vector<std::string>& headers) {
+        for (const std::string& header : headers) {
+            curl_slist* longer = curl_slist_append(list_, header.c_str());
+            if (longer == nullptr) break;
+            list_ = longer;
+        }
+    }
+    ~HeaderList() { curl_slist_free_all(list_); }
+    HeaderList(const HeaderList&) = delete;
+    HeaderList& operator=(const HeaderList&) = delete;
+    curl_slist* get() const { return list_; }
+
+private:
+    curl_slist* list_ = nullptr;
+};
 
 EasyHandle NewEasyHandle(const char* agent) {
     static std::once_flag initialised;
@@ -170,6 +190,9 @@ public:
         handle_ = h;
         curl_easy_setopt(h, CURLOPT_URL, url);
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, curlError_);
+        // Lives until the transfer has ended: libcurl keeps only the pointer.
+        const HeaderList headerList(rules_.headers);
+        if (headerList.get() != nullptr) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
         curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &FileTransfer::onHeader);
         curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FileTransfer::onBody);
@@ -199,6 +222,7 @@ private:
         // Stopped through the cancel source before any header: nothing was opened or created.
         if (!headersDone_) {
             if (stoppedWaiting_) return HttpCancelled;
+            if (notMedia_) return failWith(HttpNotMedia, "the answer is no media file");
             if (failure_ != nullptr && failure_->text[0] == '\0')
                 fail(stalled_ ? stallText() : curlText());
             return HttpUrlFailed;
@@ -330,6 +354,7 @@ private:
             // A new response begins (after an interim answer or a redirect).
             sawLocation_ = false;
             contentLength_ = -1;
+            contentType_.clear();
             return true;
         }
         if (TrimSpace(line).empty()) {
@@ -338,6 +363,10 @@ private:
             if (code >= 100 && code < 200) return true;
             // libcurl follows this one; its body never reaches us.
             if (code >= 300 && code < 400 && sawLocation_) return true;
+            if (rules_.mediaOnly && !IsMediaContentType(contentType_.c_str())) {
+                notMedia_ = true;
+                return false;
+            }
             if (code >= 400 && rules_.refuseErrorStatus) {
                 if (failure_ != nullptr) {
                     failure_->httpStatus = code;
@@ -356,6 +385,8 @@ private:
             sawLocation_ = !TrimSpace(value).empty();
         } else if (name.size() == 14 && StartsWithNoCase(name, "Content-Length")) {
             contentLength_ = ParseContentLength(value);
+        } else if (name.size() == 12 && StartsWithNoCase(name, "Content-Type")) {
+            contentType_.assign(TrimSpace(value));
         }
         return true;
     }
@@ -431,11 +462,14 @@ private:
     bool writeFailed_ = false;
     bool stoppedWaiting_ = false;
     bool sawLocation_ = false;
+    // The final answer turned out not to be a media file (mediaOnly).
+    bool notMedia_ = false;
     bool regularDestination_ = false;
     bool diskLow_ = false;
     bool stalled_ = false;
     bool cut_ = false;
     std::int64_t contentLength_ = -1;
+    std::string contentType_;
     std::int64_t checkedAtBytes_ = 0;
     std::uint32_t startTick_ = 0;
     std::uint32_t lastActivityTick_ = 0;

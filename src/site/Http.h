@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Where a transfer stands when it reports.
 enum TransferPhase : std::int16_t {
@@ -15,6 +17,7 @@ enum TransferPhase : std::int16_t {
 
 // Results of HttpGetToFile: 4 is success, 3 a cancellation, anything below 3 a failure.
 enum HttpResult : int {
+    HttpNotMedia = -2,   // the answer is no media file (HttpFileRules::mediaOnly); no file created
     HttpBodyFailed = -1, // the body ended early: a failed read, fewer bytes than its
                          // Content-Length, or nothing received for the stall limit (removed)
     HttpNoInternet = 0,  // the connection object cannot be made
@@ -54,6 +57,12 @@ struct HttpFileRules {
     // Checked at the headers (against the Content-Length) and as the body is written, for a
     // regular destination only. -1: not checked.
     std::int64_t keepFreeBytes = HttpKeepFreeBytes;
+    // An answer whose Content-Type is not video/... or audio/... ends at its headers with
+    // HttpNotMedia: a link that may be a file or a page is tried as a file first.
+    bool mediaOnly = false;
+    // Request headers to send, "Name: value" each; one named User-Agent takes the place of the
+    // agent argument.
+    std::vector<std::string> headers;
 };
 
 inline constexpr int HttpFailureTextSize = 256;

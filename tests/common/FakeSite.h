@@ -103,6 +103,13 @@ public:
     static std::string url(const std::string& pathAndQuery) {
         return std::string("http://www.") + SiteHost + pathAndQuery;
     }
+    // An address of the fake site of today's kind (HTML5 pages, media files), e.g.
+    // todayUrl("/page/clip").
+    static std::string todayUrl(const std::string& path) { return "http://videos.example" + path; }
+    // The stand-in extractor (hang, damaged JSON, failure; README.md).
+    static std::string standInExtractor() {
+        return std::string(VIDFERRY_FAKESITE_DIR) + "/fake-extractor.py";
+    }
     // The same address without the proxy: straight to the server's port.
     std::string directUrl(const std::string& pathAndQuery) const {
         return "http://127.0.0.1:" + std::to_string(port_) + pathAndQuery;

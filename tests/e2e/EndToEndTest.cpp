@@ -1,6 +1,7 @@
 // The whole program once, through its real window: a watch address typed into the URL panel is
 // downloaded from the fake video site, converted by the real encoder, played from the list, and
-// still there after a restart.
+// still there after a restart. Then addresses of today's kind: a page read by the real extractor
+// and a direct link.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -12,6 +13,8 @@
 
 #include "common/FakeSite.h"
 #include "gui/MainWindowFixture.h"
+#include "site/Extractor.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -29,12 +32,27 @@ std::string StreamTypes(const std::string& path) {
     return out;
 }
 
+// Waits, serving the window, until the row's status is final; returns it.
+QString WaitForTheEnd(TFMain& window, int row) {
+    QString status;
+    WaitFor(
+        [&] {
+            status = CellText(window, row, 2);
+            return status == QStringLiteral("OK") || status == QStringLiteral("Conversion Error") ||
+                   status.startsWith(QStringLiteral("Cancelled"));
+        },
+        std::chrono::seconds(90), [] { QApplication::processEvents(QEventLoop::AllEvents, 5); });
+    return status;
+}
+
 } // namespace
 
 class EndToEndTest : public QObject {
     Q_OBJECT
 private slots:
     void watchAddressBecomesAPlayableVideo();
+    void todaysAddressBecomesAPlayableFile_data();
+    void todaysAddressBecomesAPlayableFile();
 };
 
 void EndToEndTest::watchAddressBecomesAPlayableVideo() {
@@ -99,6 +117,45 @@ void EndToEndTest::watchAddressBecomesAPlayableVideo() {
     QCOMPARE(again->LVBook->lvdIndexFocused(), 0);
     QVERIFY(again->PlayVideo1->isEnabled());
     QVERIFY(std::filesystem::exists(output));
+}
+
+void EndToEndTest::todaysAddressBecomesAPlayableFile_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    // Typed as people paste them, with blanks around (https would need a tunnel through the fake
+    // site, which it does not offer).
+    QTest::newRow("page read by the extractor")
+        << QStringLiteral(" http://videos.example/page/guarded ")
+        << QStringLiteral("Guarded Fake Clip (.avi)");
+    QTest::newRow("direct link") << QStringLiteral("http://videos.example/media/clip.webm")
+                                 << QStringLiteral("clip (.avi)");
+}
+
+void EndToEndTest::todaysAddressBecomesAPlayableFile() {
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    if (FindProgram(ExtractorFileName).empty()) QSKIP("yt-dlp is not installed");
+    FakeSite site;
+    ScopedProxy proxy(site.proxy());
+    ShellRecorder shell;
+    ProgramFolders folders;
+    folders.writeSettings();
+
+    auto window = StartMainWindow(folders);
+    window->EVideoEntry->setFocus();
+    QTest::keyClicks(window->EVideoEntry, address);
+    QTest::keyClick(window->EVideoEntry, Qt::Key_Return);
+    QCOMPARE(window->LVBook->lvdGetCount(), 1);
+    QCOMPARE(WaitForTheEnd(*window, 0), QStringLiteral("OK"));
+    QCOMPARE(CellText(*window, 0, 1), name);
+    QVERIFY(shell.boxes.empty());
+
+    char path[ProgramPathBufferSize] = "";
+    CopyEntryOutputPath(EntryAt(window->state().entryList.get(), 0), path, sizeof path);
+    const std::string streams = StreamTypes(path);
+    QVERIFY2(streams.find("video") != std::string::npos, streams.c_str());
+    QVERIFY2(streams.find("audio") != std::string::npos, streams.c_str());
+    QVERIFY(CloseMainWindow(*window));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -39,6 +39,35 @@ private slots:
             QVERIFY2(text.contains(QString::fromLatin1(needed)), needed);
     }
 
+    void extractorLineNamesItsVersion() {
+        QCOMPARE(AboutExtractorLine("/usr/bin/yt-dlp", "2023.03.04"),
+                 std::string("Finds videos with\nyt-dlp 2023.03.04"));
+        QCOMPARE(AboutExtractorLine("/usr/bin/yt-dlp", ""), std::string(AboutExtractorText));
+        QCOMPARE(AboutExtractorLine("", "2023.03.04"), std::string(AboutNoExtractorText));
+    }
+
+    void theExtractorLineFollowsTheAboutText() {
+        QString text;
+        WhenModalOpens<TFAbout>([&](TFAbout* box) {
+            text = box->Id1->text();
+            box->accept();
+        });
+        AboutCommand(nullptr, AboutExtractorLine("/usr/bin/yt-dlp", "2023.03.04"));
+        QCOMPARE(text, QString::fromUtf8(AboutText) +
+                           QStringLiteral("\n\nFinds videos with\nyt-dlp 2023.03.04"));
+        // Each form of the line fits the box, which keeps its size.
+        for (const std::string& line : {AboutExtractorLine("/usr/bin/yt-dlp", "2023.03.04"),
+                                        AboutExtractorLine("/usr/bin/yt-dlp", ""),
+                                        AboutExtractorLine("", "")}) {
+            TFAbout box;
+            box.Id1->setText(QString::fromUtf8(AboutText) + QStringLiteral("\n\n") +
+                             QString::fromStdString(line));
+            box.Id1->adjustSize();
+            QVERIFY2(box.Id1->geometry().right() < box.width(), line.c_str());
+            QVERIFY2(box.Id1->geometry().bottom() < box.BitBtn1->geometry().top(), line.c_str());
+        }
+    }
+
     void theAboutTextFitsTheBox() {
         TFAbout box;
         box.Id1->setText(QString::fromUtf8(AboutText));

@@ -23,7 +23,10 @@
 #include "app/EntryDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/TipDialog.h"
+#include "jobs/ExtractorVersionJob.h"
 #include "presets/Presets.h"
+#include "site/Extractor.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -217,9 +220,18 @@ private slots:
             text = box->Id1->text();
             QTest::keyClick(box, Qt::Key_Escape);
         });
+        // The extractor is asked for its version once, beside the window.
+        QVERIFY(WaitFor([&] { return !window->extractorVersion().running(); },
+                        std::chrono::seconds(30),
+                        [] { QApplication::processEvents(QEventLoop::AllEvents, 5); }));
         window->About1->trigger();
         QCOMPARE(caption, QString::fromUtf8(AboutCaption));
-        QCOMPARE(text, QString::fromUtf8(AboutText));
+        const std::string extractor = window->state().extractorPath;
+        const std::string version = extractor.empty() ? "" : ExtractorVersion(extractor);
+        QCOMPARE(extractor, FindProgram(ExtractorFileName));
+        QCOMPARE(window->extractorVersion().version(), version);
+        QCOMPARE(text, QString::fromUtf8(AboutText) + QStringLiteral("\n\n") +
+                           QString::fromStdString(AboutExtractorLine(extractor.c_str(), version)));
         QVERIFY(window->isVisible());
     }
 };

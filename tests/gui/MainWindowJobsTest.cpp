@@ -139,7 +139,7 @@ void MainWindowJobsTest::invalidAddressIsRefusedAndTheEditEmptied() {
     ProgramFolders folders;
     folders.writeSettings();
     auto window = StartMainWindow(folders);
-    window->EVideoEntry->setText(QStringLiteral("http://example.org/not-a-watch-page"));
+    window->EVideoEntry->setText(QStringLiteral("ftp://example.org/not-a-watch-page"));
     QTest::mouseClick(window->BDownload, Qt::LeftButton);
     QCOMPARE(shell_->boxes.size(), size_t{1});
     QCOMPARE(shell_->boxes[0].text, std::string(InvalidUrlMessage));

@@ -255,8 +255,8 @@ TEST_F(DownloadJobTest, UnusableTemporaryFolderEndsCancelledNotFoundWithoutReque
 }
 
 TEST_F(DownloadJobTest, InvalidAddressIsRefusedWithAMessage) {
-    const char* refused[] = {"", "http://example.org/watch?v=abc", "www.youtube.com/watch?v=abc",
-                             "http://www.youtube.com/watch?v="};
+    const char* refused[] = {"", "   ", "ftp://www.youtube.com/watch?v=abc", "http://",
+                             "http://www.youtube.com/watch?v=a b", "javascript:alert(1)"};
     for (const char* address : refused) {
         SCOPED_TRACE(address);
         messages.clear();
@@ -268,6 +268,29 @@ TEST_F(DownloadJobTest, InvalidAddressIsRefusedWithAMessage) {
     }
     EXPECT_EQ(entryCount(), 0);
     EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(DownloadJobTest, AddressesForTheExtractorNeedOne) {
+    // No extractor in this fixture: what only it could read is refused with its own message.
+    const char* refused[] = {"http://example.org/watch?v=abc", "www.youtube.com/watch?v=abc",
+                             "https://www.youtube.com/watch?v=abc",
+                             "http://www.youtube.com/watch?v="};
+    for (const char* address : refused) {
+        SCOPED_TRACE(address);
+        messages.clear();
+        EXPECT_EQ(AddWatchEntry(address), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, NoExtractorMessage);
+    }
+    EXPECT_EQ(entryCount(), 0);
+}
+
+TEST_F(DownloadJobTest, BlanksAroundAnOldWatchAddressAreDropped) {
+    const std::string address = FakeSite::watchUrl("clip-blank");
+    ASSERT_EQ(AddWatchEntry(("  " + address + " \t").c_str()), 1);
+    EXPECT_STREQ(entry(0)->source, address.c_str());
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
 }
 
 TEST_F(DownloadJobTest, StopDuringTheStreamTransferEndsCancelled) {

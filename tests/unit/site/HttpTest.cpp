@@ -440,6 +440,60 @@ TEST_F(HttpToFile, RefusedErrorStatusStoresNothing) {
     }
 }
 
+// A link that may be a page or a file is tried as a file: only a media answer is stored.
+TEST_F(HttpToFile, MediaOnlyStoresOnlyAMediaAnswer) {
+    HttpFileRules rules;
+    rules.mediaOnly = true;
+    const struct {
+        std::string address;
+        int result;
+    } rows[] = {
+        {FakeSite::todayUrl("/page/clip"), HttpNotMedia},
+        {FakeSite::todayUrl("/page/novideo"), HttpNotMedia},
+        {FakeSite::url("/fake/bytes?n=5000"), HttpNotMedia},
+        {FakeSite::todayUrl("/file/clip"), HttpComplete},
+        {FakeSite::todayUrl("/media/clip.webm"), HttpComplete},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        recorder = Recorder{};
+        HttpFailure failure;
+        EXPECT_EQ(get(row.address, nullptr, rules, &failure), row.result);
+        EXPECT_EQ(std::filesystem::exists(destination), row.result == HttpComplete);
+        if (row.result == HttpNotMedia) {
+            EXPECT_STREQ(failure.text, "the answer is no media file");
+            EXPECT_EQ(recorder.phases(),
+                      (std::vector<int>{PhaseStarting, PhaseConnected, PhaseEnded}));
+        } else {
+            EXPECT_GT(std::filesystem::file_size(destination), 1000u);
+        }
+    }
+}
+
+// The extractor names the headers a stream needs; the guarded stream needs its page as Referer.
+TEST_F(HttpToFile, RequestHeadersAreSent) {
+    const std::string page = FakeSite::todayUrl("/page/guarded");
+    const struct {
+        std::vector<std::string> headers;
+        int result;
+    } rows[] = {
+        {{}, HttpUrlFailed},
+        {{"Referer: " + page}, HttpComplete},
+        {{"Referer: " + page, "User-Agent: Other/2.0"}, HttpComplete},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.headers.size());
+        HttpFileRules rules;
+        rules.refuseErrorStatus = true;
+        rules.headers = row.headers;
+        EXPECT_EQ(get(FakeSite::todayUrl("/media/guarded.mp4"), nullptr, rules), row.result);
+    }
+    // A User-Agent among the headers takes the place of the program's own.
+    const auto requests = site.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(requests.back().find("Other/2.0"), std::string::npos) << requests.back();
+}
+
 // Nothing received for the stall limit fails the transfer without any Stop, whether the
 // silence begins before the headers or in the middle of the body.
 TEST_F(HttpToFile, SilenceBeyondTheStallLimitFails) {

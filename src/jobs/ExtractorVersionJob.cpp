@@ -1,0 +1,35 @@
+#include "jobs/ExtractorVersionJob.h"
+
+#include "jobs/Worker.h"
+#include "site/Extractor.h"
+
+ExtractorVersionJob::~ExtractorVersionJob() {
+    stop();
+}
+
+bool ExtractorVersionJob::start(const std::string& extractor) {
+    if (running() || extractor.empty()) return false;
+    extractor_ = extractor;
+    answer_.clear();
+    stopped_ = false;
+    return StartWorker(&worker_, ThreadPriorityNormal, 0, &ExtractorVersionJob::Body, this,
+                       &ExtractorVersionJob::Done) == 1;
+}
+
+void ExtractorVersionJob::stop() {
+    stopped_ = true;
+    // Sets the worker's stop request, which ends the extractor, and waits for the thread.
+    CloseWorker(&worker_);
+}
+
+int ExtractorVersionJob::Body(WorkerThread* worker) {
+    auto* job = static_cast<ExtractorVersionJob*>(worker->context);
+    job->answer_ = ExtractorVersion(job->extractor_, &worker->stopRequested);
+    return 1;
+}
+
+// UI thread, through the bridge.
+void ExtractorVersionJob::Done(WorkerThread* worker) {
+    auto* job = static_cast<ExtractorVersionJob*>(worker->context);
+    if (!job->stopped_) job->version_ = job->answer_;
+}

@@ -1,0 +1,109 @@
+#include "jobs/StreamSource.h"
+
+#include <limits>
+#include <string>
+
+#include "entries/EntryList.h"
+#include "jobs/AppState.h"
+#include "jobs/FailureReasons.h"
+#include "jobs/JobCallbacks.h"
+#include "jobs/UiBridge.h"
+#include "presets/Presets.h"
+#include "site/Extractor.h"
+#include "site/MediaLink.h"
+#include "site/WatchPage.h"
+#include "support/Memory.h"
+
+namespace {
+
+// A title that leaves no file name (all of it forbidden characters) takes this one.
+constexpr char FallbackTitle[] = "video_clip";
+
+std::string FileNameTitle(const std::string& text) {
+    char title[TitleBufferSize];
+    TitleToFileName(title, TitleBufferSize, text.c_str());
+    if (title[0] == '\0') TitleToFileName(title, TitleBufferSize, FallbackTitle);
+    return title;
+}
+
+bool IsAudioPreset(const OutputPreset& preset) {
+    const std::string extension = preset.extension != nullptr ? preset.extension : "";
+    return extension == "mp3" || extension == "m4a" || extension == "wav";
+}
+
+// What the entry's preset can use; "same as original" (no figure) wants the largest.
+StreamNeed NeedOf(const VideoEntry* entry) {
+    StreamNeed need;
+    const int index = PresetIndexById(entry->preset);
+    if (index < 0) return need;
+    const OutputPreset& preset = PresetTable[index];
+    need.audioOnly = IsAudioPreset(preset);
+    need.audioKbps =
+        preset.audioKbps > 0 ? preset.audioKbps : std::numeric_limits<double>::infinity();
+    need.height = preset.height > 0 ? preset.height : std::numeric_limits<int>::max();
+    return need;
+}
+
+// The old grammar: the page holds the title and the stream's address.
+bool ReadOldPage(const TempFile& pageFile, StreamSource* source) {
+    // Working memory of the run: released when it returns.
+    OwnedString title(static_cast<char*>(CheckedAlloc(TitleBufferSize)));
+    OwnedString stream(static_cast<char*>(CheckedAlloc(StreamAddressBufferSize)));
+    title.get()[0] = stream.get()[0] = '\0';
+    if (!ParseWatchPage(pageFile.path(), title.get(), stream.get())) return false;
+    source->address = stream.get();
+    source->title = title.get();
+    return true;
+}
+
+} // namespace
+
+bool NeedsExtractor(const char* address) {
+    return !IsWatchPageUrl(address) && !HasMediaExtension(address);
+}
+
+EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source) {
+    const std::string extractor = App().extractorPath;
+    if (extractor.empty()) {
+        SetEntryReason(entry, NoExtractorReason);
+        return StatusCancelledNotFound;
+    }
+    // The extractor says nothing while it works: the row shows the bare status meanwhile.
+    entry->status.store(StatusGetVideoInfo);
+    entry->progressKind.store(ProgressNoCounts);
+    UiBridgeCall(&RefreshEntryRow, entry);
+    const ExtractorAnswer answer =
+        RunExtractor(extractor, entry->source, NeedOf(entry), &entry->cancel, &entry->encoderPid);
+    if (answer.outcome == ExtractorOutcome::Cancelled || entry->cancel.load() != 0)
+        return StatusCancelled;
+    if (answer.outcome != ExtractorOutcome::Found) {
+        SetEntryReason(entry, answer.reason.c_str());
+        return StatusCancelledNotFound;
+    }
+    source->address = answer.stream.url;
+    source->headers = answer.stream.headers;
+    source->title = FileNameTitle(answer.title);
+    source->mustBeMedia = false;
+    return StatusDownloading;
+}
+
+EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, StreamSource* source) {
+    if (IsWatchPageUrl(entry->source)) {
+        HttpFailure failure;
+        const int result = FetchWatchPage(entry, pageFile, &failure);
+        if (result != HttpComplete) return TransferFailure(entry, result, failure);
+        // The page's last counts are drawn before the stream's replace them.
+        UiBridgeCall(&RefreshEntryRow, entry);
+        if (ReadOldPage(pageFile, source)) return StatusDownloading;
+        // Today's watch pages hold no stream in the old grammar: the extractor may know it.
+        if (App().extractorPath[0] == '\0') {
+            SetEntryReason(entry, PageHoldsNoVideoReason);
+            return StatusCancelledNotFound;
+        }
+        return ExtractStreamSource(entry, source);
+    }
+    source->address = entry->source;
+    source->title = FileNameTitle(MediaLinkTitle(entry->source));
+    source->mustBeMedia = !HasMediaExtension(entry->source);
+    return StatusDownloading;
+}
