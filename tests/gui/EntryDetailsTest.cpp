@@ -6,7 +6,6 @@
 #include "MainWindowFixture.h"
 #include "app/EntryDetails.h"
 #include "common/FakeSite.h"
-#include "jobs/FailureReasons.h"
 
 class EntryDetailsTest : public QObject {
     Q_OBJECT
@@ -95,18 +94,20 @@ void EntryDetailsTest::detailsNeedsAFocusedEntry() {
     QVERIFY(shell_->boxes.empty());
 }
 
-// The whole way: a watch page without a video, fetched from the fake site by a real run.
+// The whole way: a watch page whose stream is gone, fetched from the fake site by a real run.
+// (A page without a video would go on to the extractor, whose words depend on the machine.)
 void EntryDetailsTest::aRunThatEndsBadlyTellsWhyInTheTooltip() {
     FakeSite site;
     ScopedProxy proxy(site.proxy());
-    window_->EVideoEntry->setText(QString::fromStdString(FakeSite::watchUrl("novideo")));
+    window_->EVideoEntry->setText(QString::fromStdString(FakeSite::watchUrl("gone")));
     window_->BDownloadClick();
     QCOMPARE(window_->LVBook->lvdGetCount(), 3);
     QVERIFY(WaitFor([&] { return entry(2)->status.load() == StatusCancelledNotFound; },
                     std::chrono::seconds(30),
                     [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
     QApplication::processEvents();
-    QCOMPARE(toolTip(2, ColumnStatus), QString::fromLatin1(PageHoldsNoVideoReason));
+    const QString reason = QStringLiteral("the server answered with HTTP status 404");
+    QCOMPARE(toolTip(2, ColumnStatus), reason);
     QToolTip::hideText();
     window_->LVBook->lvdGoto(2);
     QApplication::processEvents();
@@ -114,8 +115,8 @@ void EntryDetailsTest::aRunThatEndsBadlyTellsWhyInTheTooltip() {
     window_->Details1->trigger();
     QCOMPARE(shell_->boxes.size(), std::size_t{1});
     QCOMPARE(shell_->boxes[0].text,
-             FakeSite::watchUrl("novideo") +
-                 "\n\nStatus: Cancelled (not found)\nReason: " + PageHoldsNoVideoReason);
+             FakeSite::watchUrl("gone") + "\n\nStatus: Cancelled (not found)\nReason: " +
+                 reason.toStdString());
 }
 
 QTEST_MAIN(EntryDetailsTest)
