@@ -8,6 +8,7 @@
 
 #include "convert/EncoderCommand.h"
 #include "convert/EncoderDialect.h"
+#include "convert/EncoderReport.h"
 #include "support/FileDescriptor.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
@@ -23,18 +24,24 @@ std::int64_t FileSizeOf(const char* path) {
 }
 
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
-               std::atomic<int>* encoderPid, EncoderProgressReport report) {
+               std::atomic<int>* encoderPid, EncoderProgressReport report, std::string* reason) {
     std::vector<std::string> arguments = TranslateEncoderArguments(
         BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId));
+    AskForErrorsOnly(&arguments);
+    EncoderErrorReport errors(arguments.back());
     ChildOptions options;
     options.pid = encoderPid;
+    options.errorLine = [&errors](std::string_view line) { errors.add(line); };
     if (report) AskEncoderProgress(&arguments, &options, std::move(report));
     const ChildResult run = RunChildProcess(arguments, options);
-    if (run.end == ChildEnd::NotStarted) return EncoderNotStarted;
-    int result = run.exitCode;
-    if (FileSizeOf(outputPath) <= 0) result = EncoderNoOutput;
-    if (result != EncoderSuccess) ::unlink(outputPath);
-    return result;
+    if (run.end == ChildEnd::NotStarted) {
+        if (reason != nullptr) reason->clear();
+        return EncoderNotStarted;
+    }
+    EncoderVerdict verdict = JudgeEncoderRun(run.exitCode, errors, FileSizeOf(outputPath));
+    if (verdict.result != EncoderSuccess) ::unlink(outputPath);
+    if (reason != nullptr) *reason = std::move(verdict.reason);
+    return verdict.result;
 }
 
 void ChooseEncoderPath(char* out, const char* programFolderEncoder) {

@@ -45,6 +45,8 @@ struct AppState {
     // The list view that shows the entries; its focused row is the one Stop and Resume act on.
     EntryListView* view = nullptr;
     WindowHooks window;
+    // The user has been told that the encoder cannot be started (once is enough).
+    std::atomic<std::uint8_t> encoderMissingTold{0};
     // How long a transfer may receive nothing before it fails.
     long transferStallMs = HttpStallLimitMs;
 

@@ -2,13 +2,18 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "convert/Encoder.h"
 #include "convert/OutputName.h"
 #include "jobs/ConversionProgress.h"
 #include "entries/EntryList.h"
 #include "jobs/AppState.h"
+#include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/UiBridge.h"
+#include "support/FixedTexts.h"
+#include "support/ShellHooks.h"
 
 namespace {
 
@@ -20,6 +25,21 @@ EntryStatus Finish(VideoEntry* entry, EntryStatus final) {
     entry->status.store(final);
     UiBridgeCall(&RefreshEntryRow, entry);
     return final;
+}
+
+void TellEncoderMissing(AppState*) {
+    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", EncoderMissingMessage);
+}
+
+// Gives a failed conversion its reason. True when the user is to be told that the encoder is
+// missing: only for the first conversion that could not start it.
+bool ExplainFailure(AppState& app, VideoEntry* entry, int code, const std::string& reason) {
+    if (code != EncoderNotStarted) {
+        SetEntryReason(entry, reason.c_str());
+        return false;
+    }
+    SetEntryReason(entry, EncoderNotFoundReason);
+    return app.encoderMissingTold.exchange(1) == 0;
 }
 
 } // namespace
@@ -45,9 +65,10 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
     ConversionProgress progress(entry, app.encoderPath, input);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
 
+    std::string reason = NoOutputNameReason;
     const int code = chosen == OutputNameChosen
                          ? RunEncoder(app.encoderPath, input, output, entry->preset,
-                                      &entry->encoderPid, progress.report())
+                                      &entry->encoderPid, progress.report(), &reason)
                          : EncoderNoOutput;
     slot.release();
     if (StopRequested(entry)) {
@@ -56,5 +77,10 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
         if (code == EncoderSuccess) ::unlink(output);
         return Finish(entry, StatusCancelled);
     }
-    return Finish(entry, code == EncoderSuccess ? StatusOk : StatusConversionError);
+    if (code == EncoderSuccess) return Finish(entry, StatusOk);
+    // Said before the status turns final, so that whoever sees the final status sees why.
+    const bool tell = ExplainFailure(app, entry, code, reason);
+    Finish(entry, StatusConversionError);
+    if (tell) UiBridgeCall(&TellEncoderMissing, &app);
+    return StatusConversionError;
 }

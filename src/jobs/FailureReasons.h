@@ -7,3 +7,5 @@ inline constexpr char TempFolderUnusableReason[] =
     "no temporary file can be made in the temporary folder";
 inline constexpr char EncoderNotFoundReason[] = "FFmpeg was not found";
 inline constexpr char NoExtractorReason[] = "yt-dlp is not installed";
+inline constexpr char NoOutputNameReason[] =
+    "the destination folder leaves no room for another file of that name";

@@ -47,6 +47,9 @@ void LastErrorLine::add(std::string_view bytes) {
 
 void LastErrorLine::finish() {
     const std::size_t end = current_.find_last_not_of(" \t");
-    if (end != std::string::npos) last_.assign(current_, 0, end + 1);
+    if (end != std::string::npos) {
+        last_.assign(current_, 0, end + 1);
+        if (callback_) callback_(last_);
+    }
     current_.clear();
 }

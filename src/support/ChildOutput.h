@@ -34,11 +34,16 @@ private:
 // At most ChildErrorLineLimit bytes of a line are kept.
 class LastErrorLine {
 public:
+    LastErrorLine() = default;
+    // Each kept line is also handed to callback, when set.
+    explicit LastErrorLine(std::function<void(std::string_view)> callback)
+        : callback_(std::move(callback)) {}
     void add(std::string_view bytes);
     void finish();
     const std::string& last() const { return last_; }
 
 private:
+    std::function<void(std::string_view)> callback_;
     std::string current_;
     std::string last_;
 };

@@ -199,7 +199,7 @@ public:
     ChildWatch(pid_t pid, const ChildOptions& options, FileDescriptor* output,
                FileDescriptor* error)
         : pid_(pid), options_(options), output_(output), error_(error),
-          lines_(options.outputLine, options.maxLineBytes) {
+          lines_(options.outputLine, options.maxLineBytes), errorLine_(options.errorLine) {
         if (options.timeLimit.count() > 0) deadline_ = Clock::now() + options.timeLimit;
         // A pidfd lets one poll wait for the pipes and the end together.
         process_.emplace(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
@@ -338,10 +338,11 @@ ChildResult RunChildProcess(const std::vector<std::string>& arguments,
     Pipe error;
     if (input.get() < 0 || nowhere.get() < 0 || !status.open()) return result;
     if (options.outputLine && !output.open()) return result;
-    if (options.keepLastErrorLine && !error.open()) return result;
+    const bool readError = options.keepLastErrorLine || options.errorLine;
+    if (readError && !error.open()) return result;
     plan.input = input.get();
     plan.output = options.outputLine ? output.write->get() : nowhere.get();
-    plan.error = options.keepLastErrorLine ? error.write->get() : nowhere.get();
+    plan.error = readError ? error.write->get() : nowhere.get();
     plan.status = status.write->get();
     plan.parent = ::getpid();
     plan.highestDescriptor = HighestDescriptor();

@@ -38,6 +38,9 @@ struct ChildOptions {
     std::size_t maxLineBytes = std::size_t{1} << 20;
     // When set, standard error is read and its last non-empty line kept in the result.
     bool keepLastErrorLine = false;
+    // When set, standard error is read and each line that holds more than blanks is handed over
+    // (trailing blanks cut, at most ChildErrorLineLimit bytes), the last one kept as above.
+    std::function<void(std::string_view line)> errorLine;
     // Zero: no limit.
     std::chrono::milliseconds timeLimit{0};
     // A flag another thread may set to end the child (looked at every ChildCancelPollMs).

@@ -56,10 +56,19 @@ std::map<std::string, std::string> RecordedState(const std::string& input) {
     return state;
 }
 
+// The arguments the encoder gets: the preset's, in its dialect, asked to log errors only.
 std::vector<std::string> Translated(const std::string& encoder, const std::string& input,
                                     const std::string& output, int preset) {
-    return TranslateEncoderArguments(
+    std::vector<std::string> arguments = TranslateEncoderArguments(
         BuildEncoderArguments(encoder.c_str(), input.c_str(), output.c_str(), preset));
+    arguments.insert(arguments.begin() + 1, {"-v", "error"});
+    return arguments;
+}
+
+std::string WithOutput(std::string text, const std::string& output) {
+    const std::size_t at = text.find("{output}");
+    if (at != std::string::npos) text.replace(at, 8, output);
+    return text;
 }
 
 struct ResultRow {
@@ -68,31 +77,72 @@ struct ResultRow {
     bool outputBefore; // a file is already at the output path
     int expectedResult;
     bool outputAfter;
+    const char* expectedReason; // "{output}" stands for the output path
 };
 
 const ResultRow ResultTable[] = {
-    {"exit 0 with output", "exit=0\nsize=100\n", false, EncoderSuccess, true},
-    {"exit 0 over an old output", "exit=0\nsize=7\n", true, EncoderSuccess, true},
-    {"exit code with output", "exit=3\nsize=100\n", false, 3, false},
-    {"exit 255 with output", "exit=255\nsize=100\n", false, 255, false},
-    {"exit 0 without output", "exit=0\nsize=-1\n", false, EncoderNoOutput, false},
-    {"exit 0 with an empty output", "exit=0\nsize=0\n", false, EncoderNoOutput, false},
-    {"exit code without output", "exit=5\nsize=-1\n", false, EncoderNoOutput, false},
-    {"exit code and the old output left", "exit=2\nsize=-1\n", true, 2, false},
-    {"ended by a signal", "size=100\nsignal=15\n", false, SignalExitBase + SIGTERM, false},
+    {"exit 0 with output", "exit=0\nsize=100\n", false, EncoderSuccess, true, ""},
+    {"exit 0 over an old output", "exit=0\nsize=7\n", true, EncoderSuccess, true, ""},
+    {"exit code with output", "exit=3\nsize=100\n", false, 3, false,
+     "FFmpeg ended with exit code 3"},
+    {"exit 255 with output", "exit=255\nsize=100\n", false, 255, false,
+     "FFmpeg ended with exit code 255"},
+    {"exit 0 without output", "exit=0\nsize=-1\n", false, EncoderNoOutput, false,
+     "FFmpeg wrote no output"},
+    {"exit 0 with an empty output", "exit=0\nsize=0\n", false, EncoderNoOutput, false,
+     "FFmpeg wrote no output"},
+    {"exit code without output", "exit=5\nsize=-1\n", false, EncoderNoOutput, false,
+     "FFmpeg ended with exit code 5"},
+    {"exit code and the old output left", "exit=2\nsize=-1\n", true, 2, false,
+     "FFmpeg ended with exit code 2"},
+    {"ended by a signal", "size=100\nsignal=15\n", false, SignalExitBase + SIGTERM, false,
+     "FFmpeg was ended by signal 15"},
+    // What FFmpeg 5.1 says, with exit code 0, when the disk fills while it finishes the output.
+    {"exit 0 after the trailer could not be written",
+     "size=100\nerror=Error writing trailer of {output}: No space left on device\n"
+     "error=Error closing file {output}: No space left on device\n",
+     false, EncoderCutOutput, false, "Error writing trailer of {output}: No space left on device"},
+    {"exit 0 after any error about the output",
+     "size=100\nerror=[mp4 @ 0x5555] moov atom not written\n"
+     "error={output}: Input/output error\n",
+     false, EncoderCutOutput, false, "{output}: Input/output error"},
+    {"exit 0 after an error about the input only",
+     "size=100\nerror=[flv @ 0x5555] Packet mismatch 1 5 0\n", false, EncoderSuccess, true, ""},
+    {"exit code after the encoder's own words",
+     "exit=1\nsize=-1\nerror=Unknown encoder 'libfaac'\nerror=Conversion failed!\n", false,
+     EncoderNoOutput, false, "Unknown encoder 'libfaac'"},
+    {"exit code with only the closing words", "exit=1\nsize=-1\nerror=Conversion failed!\n", false,
+     EncoderNoOutput, false, "Conversion failed!"},
+    {"exit 0 without output but with words", "size=-1\nerror=Output file is empty\n", false,
+     EncoderNoOutput, false, "Output file is empty"},
 };
 
-TEST(RunEncoder, JudgesExitCodeAndOutput) {
+TEST(RunEncoder, JudgesExitCodeErrorLinesAndOutput) {
     for (const ResultRow& row : ResultTable) {
         SCOPED_TRACE(row.name);
         Sandbox box;
         const std::string input = box.write("in.flv", row.orders);
         const std::string output = box.path("out.wav");
         if (row.outputBefore) box.write("out.wav", "old output");
-        EXPECT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav), row.expectedResult);
+        std::string reason = "untouched";
+        EXPECT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav, nullptr, {}, &reason),
+                  row.expectedResult);
         EXPECT_EQ(fs::exists(output), row.outputAfter);
+        EXPECT_EQ(reason, WithOutput(row.expectedReason, output));
         EXPECT_EQ(RecordedArguments(input), Translated(FakeEncoder, input, output, Wav));
     }
+}
+
+TEST(RunEncoder, AnOutputNameCutByALineEndIsStillKnownInTheReport) {
+    Sandbox box;
+    const std::string input = box.write("in.flv", "size=100\nerror=Error closing file {output}: "
+                                                  "File too large\n");
+    const std::string output = box.path("out\nline.wav");
+    std::string reason;
+    EXPECT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav, nullptr, {}, &reason),
+              EncoderCutOutput);
+    EXPECT_EQ(reason, "Error closing file " + box.path("out"));
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST(RunEncoder, SuccessKeepsTheOutputTheEncoderWrote) {
@@ -102,9 +152,9 @@ TEST(RunEncoder, SuccessKeepsTheOutputTheEncoderWrote) {
     ASSERT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), AviStandard), EncoderSuccess);
     EXPECT_EQ(fs::file_size(output), 4321u);
     const std::vector<std::string> expected = {
-        FakeEncoder, "-y",  "-i",      input, "-vcodec",    "msmpeg4v2", "-acodec",
-        "mp2",       "-s",  "320x240", "-r",  "20000/1001", "-b:v",      "800k",
-        "-b:a",      "96k", "-ac",     "2",   "-ar",        "44100",     output};
+        FakeEncoder, "-v",  "error", "-y",      "-i",  input,        "-vcodec", "msmpeg4v2",
+        "-acodec",   "mp2", "-s",    "320x240", "-r",  "20000/1001", "-b:v",    "800k",
+        "-b:a",      "96k", "-ac",   "2",       "-ar", "44100",      output};
     EXPECT_EQ(RecordedArguments(input), expected);
 }
 
@@ -150,7 +200,8 @@ TEST(RunEncoder, PathsReachTheEncoderAsOneArgumentEach) {
         const std::string output = (folder / outputName).string();
         std::ofstream(input) << "size=3\n";
         ASSERT_EQ(RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav), EncoderSuccess);
-        const std::vector<std::string> expected = {FakeEncoder, "-y", "-i", input, "-vn", output};
+        const std::vector<std::string> expected = {FakeEncoder, "-v",  "error", "-y",
+                                                   "-i",        input, "-vn",   output};
         EXPECT_EQ(RecordedArguments(input), expected);
         EXPECT_EQ(fs::file_size(output), 3u);
     }
@@ -222,8 +273,8 @@ TEST(RunEncoder, RelativePathsStartingWithADashAreNotReadAsOptions) {
     const CurrentFolder inBox(box.root());
     box.write("-y.flv", "size=5\n");
     ASSERT_EQ(RunEncoder(FakeEncoder, "-y.flv", "-version", Wav), EncoderSuccess);
-    const std::vector<std::string> expected = {FakeEncoder, "-y",  "-i",
-                                               "./-y.flv",  "-vn", "./-version"};
+    const std::vector<std::string> expected = {FakeEncoder, "-v",       "error", "-y",
+                                               "-i",        "./-y.flv", "-vn",   "./-version"};
     EXPECT_EQ(RecordedArguments(box.path("-y.flv")), expected);
     EXPECT_EQ(fs::file_size(box.root() / "-version"), 5u);
 }
@@ -253,7 +304,8 @@ TEST(RunEncoder, EncoderGetsNullStreamsNoDescriptorsAndNoBlockedSignals) {
     EXPECT_EQ(state.at("stdin"), "/dev/null");
     EXPECT_EQ(state.at("stdin_mode"), std::to_string(O_RDONLY));
     EXPECT_EQ(state.at("stdout"), "/dev/null");
-    EXPECT_EQ(state.at("stderr"), "/dev/null");
+    // Standard error is read: the encoder's error report.
+    EXPECT_EQ(state.at("stderr").rfind("pipe:", 0), 0u) << state.at("stderr");
     EXPECT_EQ(state.at("fds"), "");
     EXPECT_EQ(state.at("sigblk"), "0000000000000000");
     EXPECT_EQ(state.at("sigpipe"), "default");
@@ -275,10 +327,13 @@ TEST(RunEncoder, PublishesThePidWhileTheEncoderRuns) {
     const std::string program = Sandbox::read("/proc/" + std::to_string(running) + "/cmdline");
     // Opening the FIFO for writing succeeds once the encoder reads it; closing it lets it go on.
     int release = -1;
-    EXPECT_TRUE(WaitFor([&] { return (release = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; },
-                        std::chrono::seconds(10)));
-    if (release >= 0) ::close(release);
-    else EndEncoder(&pid);
+    EXPECT_TRUE(
+        WaitFor([&] { return (release = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                std::chrono::seconds(10)));
+    if (release >= 0)
+        ::close(release);
+    else
+        EndEncoder(&pid);
     worker.join();
     EXPECT_EQ(program.substr(0, program.find('\0')), FakeEncoder);
     EXPECT_EQ(result.load(), EncoderSuccess);

@@ -8,6 +8,8 @@
 //   hold=PATH  before anything else, read the FIFO at PATH to its end (the test decides when)
 //   progress_us=N  before the hold, print one "-progress" block with out_time_us=N on standard
 //              output
+//   error=TEXT after writing the output, write TEXT and a line end to standard error (each such
+//              line in turn; "{output}" in TEXT stands for the output path)
 // and records what it received next to the input: <input>.args (every argument followed by a
 // zero byte) and <input>.state (its standard streams, open descriptors, signal state).
 #include <csignal>
@@ -22,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -88,13 +91,18 @@ int main(int argc, char** argv) {
 
     std::map<std::string, long long> orders;
     std::string hold;
+    std::vector<std::string> errors;
     std::ifstream ordersFile(input);
     std::string line;
     while (std::getline(ordersFile, line)) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
-        if (line.compare(0, equals, "hold") == 0) hold = line.substr(equals + 1);
-        else orders[line.substr(0, equals)] = std::atoll(line.c_str() + equals + 1);
+        if (line.compare(0, equals, "hold") == 0)
+            hold = line.substr(equals + 1);
+        else if (line.compare(0, equals, "error") == 0)
+            errors.push_back(line.substr(equals + 1));
+        else
+            orders[line.substr(0, equals)] = std::atoll(line.c_str() + equals + 1);
     }
     if (orders.count("progress_us") != 0) {
         std::printf("frame=1\nout_time_us=%lld\nprogress=continue\n", orders["progress_us"]);
@@ -114,6 +122,12 @@ int main(int argc, char** argv) {
         std::ofstream out(output, std::ios::binary);
         out << std::string(static_cast<std::size_t>(orders.count("size") ? orders["size"] : 16),
                            'v');
+    }
+    for (std::string error : errors) {
+        const std::size_t at = error.find("{output}");
+        if (at != std::string::npos) error.replace(at, 8, output);
+        error += '\n';
+        if (::write(2, error.data(), error.size()) < 0) return 92;
     }
     if (orders.count("sleep_ms") != 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(orders["sleep_ms"]));

@@ -13,6 +13,7 @@
 #include "jobs/DownloadJob.h"
 #include "jobs/JobCallbacks.h"
 #include "entries/StatusCell.h"
+#include "support/FixedTexts.h"
 #include "support/Strings.h"
 
 namespace {
@@ -316,13 +317,57 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
         const std::string output = OutputPath(entry(i));
         EXPECT_EQ(output, destFolder() + "/" + titles[i] + ".mp3");
         EXPECT_TRUE(IsMediaFile(output));
+        EXPECT_EQ(Reason(entry(i)), "");
         // The source is read where it is and left alone.
         EXPECT_TRUE(std::filesystem::exists(sources[static_cast<std::size_t>(i)]));
     }
     EXPECT_EQ(entry(3)->status.load(), StatusConversionError);
     EXPECT_EQ(view.shown[3].back(), "Conversion Error");
     EXPECT_FALSE(std::filesystem::exists(OutputPath(entry(3))));
+    // The encoder's own words say why.
+    EXPECT_EQ(Reason(entry(3)), sources[3] + ": No such file or directory");
+    EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(busy.back());
+}
+
+TEST_F(ConvertJobTest, AMissingEncoderIsTheReasonAndSaidOnce) {
+    const std::string missing = sandbox.path("no encoder here/ffmpeg");
+    StrCopyN(state.encoderPath, missing.c_str(), ProgramPathBufferSize);
+    const std::string source = MakeMedia("clip.wav", false);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+        ASSERT_TRUE(WaitUntilAllIdle());
+        EXPECT_EQ(entry(round)->status.load(), StatusConversionError);
+        EXPECT_EQ(Reason(entry(round)), "FFmpeg was not found");
+        // Told at the first conversion that could not start it, not again.
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, EncoderMissingMessage);
+        EXPECT_EQ(messages[0].caption, AppTitle);
+        EXPECT_EQ(messages[0].flags, MbOk | MbIconInformation);
+    }
+    EXPECT_TRUE(FilesIn(destFolder()).empty());
+}
+
+// A disk that fills while the encoder finishes the output: FFmpeg ends with 0, but the file is
+// cut. A file-size limit on the encoder (SIGXFSZ ignored) fails its writes as a full disk does.
+TEST_F(ConvertJobTest, AnOutputCutByAFullDiskEndsInConversionErrorAndGoes) {
+    const std::string limited =
+        sandbox.write("limited-ffmpeg", "#!/bin/sh\ntrap '' XFSZ\nexec prlimit --fsize=2048 -- '" +
+                                            std::string(state.encoderPath) + "' \"$@\"\n");
+    std::filesystem::permissions(limited, std::filesystem::perms::owner_all);
+    StrCopyN(state.encoderPath, limited.c_str(), ProgramPathBufferSize);
+    const std::string source = MakeMedia("long enough.wav", false);
+    ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+    ASSERT_TRUE(WaitUntilAllIdle());
+    EXPECT_EQ(entry(0)->status.load(), StatusConversionError);
+    EXPECT_EQ(view.shown[0].back(), "Conversion Error");
+    const std::string output = destFolder() + "/long enough.mp3";
+    EXPECT_EQ(OutputPath(entry(0)), output);
+    EXPECT_EQ(Reason(entry(0)).rfind("Error writing trailer of " + output + ": ", 0), 0u)
+        << Reason(entry(0));
+    EXPECT_TRUE(FilesIn(destFolder()).empty());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ConvertJobTest, SameBaseNameGetsDifferentOutputs) {

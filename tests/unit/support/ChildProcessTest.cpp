@@ -96,6 +96,21 @@ TEST(RunChildProcess, HandsOverOutputLinesAndTheLastErrorLine) {
     EXPECT_EQ(run.result.lastErrorLine, "ERROR: the reason");
 }
 
+TEST(RunChildProcess, HandsOverEveryErrorLineWhenAsked) {
+    std::vector<std::string> errors;
+    ChildOptions options;
+    options.errorLine = [&errors](std::string_view line) { errors.emplace_back(line); };
+    const ChildResult result = RunChildProcess(
+        Helped({"err:first", "errraw:  \n", "out:not this", "errraw:second  \rthird\n",
+                "errraw:last without a line end", "exit:0"}),
+        options);
+    EXPECT_EQ(result.end, ChildEnd::Exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"first", "second", "third", "last without a line end"}));
+    EXPECT_EQ(result.lastErrorLine, "last without a line end");
+}
+
 TEST(RunChildProcess, ReadsLargeOutputOnBothStreams) {
     // More than a pipe holds, so the child blocks unless both pipes are read as it writes.
     std::vector<std::string> orders;
