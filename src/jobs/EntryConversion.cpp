@@ -6,9 +6,9 @@
 
 #include "convert/Encoder.h"
 #include "convert/OutputName.h"
-#include "jobs/ConversionProgress.h"
 #include "entries/EntryList.h"
 #include "jobs/AppState.h"
+#include "jobs/ConversionProgress.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/UiBridge.h"

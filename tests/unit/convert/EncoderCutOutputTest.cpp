@@ -89,9 +89,9 @@ TEST(EncoderCutOutput, TheSameConversionsWithRoomToSpareSucceed) {
         SCOPED_TRACE(row.name);
         const std::string output = box.path(row.output);
         std::string reason = "untouched";
-        EXPECT_EQ(
-            RunEncoder(roomy.c_str(), clip.c_str(), output.c_str(), row.preset, nullptr, {}, &reason),
-            EncoderSuccess);
+        EXPECT_EQ(RunEncoder(roomy.c_str(), clip.c_str(), output.c_str(), row.preset, nullptr, {},
+                             &reason),
+                  EncoderSuccess);
         EXPECT_GT(FileSizeOf(output.c_str()), row.limitBytes);
         EXPECT_EQ(reason, "");
     }
@@ -102,8 +102,9 @@ TEST(EncoderCutOutput, AFailedConversionGivesTheEncodersOwnReason) {
     const std::string missing = box.path("missing.flv");
     const std::string output = box.path("out.avi");
     std::string reason;
-    EXPECT_EQ(RunEncoder(Encoder().c_str(), missing.c_str(), output.c_str(), 1, nullptr, {}, &reason),
-              EncoderNoOutput);
+    EXPECT_EQ(
+        RunEncoder(Encoder().c_str(), missing.c_str(), output.c_str(), 1, nullptr, {}, &reason),
+        EncoderNoOutput);
     EXPECT_EQ(reason, missing + ": No such file or directory");
     EXPECT_FALSE(fs::exists(output));
 }

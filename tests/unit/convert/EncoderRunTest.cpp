@@ -223,8 +223,8 @@ TEST(RunEncoder, AReportAsksForTheProgressAndHearsEachBlock) {
                          [&](std::int64_t us) { reports.push_back(us); }),
               EncoderSuccess);
     const std::vector<std::string> expected = {FakeEncoder, "-progress", "pipe:1", "-nostats",
-                                               "-y",        "-i",        input,    "-vn",
-                                               output};
+                                               "-v",        "error",     "-y",     "-i",
+                                               input,       "-vn",       output};
     EXPECT_EQ(RecordedArguments(input), expected);
     EXPECT_EQ(reports, (std::vector<std::int64_t>{1250000}));
 }
