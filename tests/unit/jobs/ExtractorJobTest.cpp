@@ -65,9 +65,10 @@ TEST_F(ExtractorJobTest, TodaysPageThroughTheRealExtractorBecomesAFile) {
     EXPECT_EQ(Run(FakeSite::todayUrl("/page/guarded")), "OK");
     const auto& shown = view.shown[0];
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Get Video Info  "), shown.end());
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& text) {
-        return text.rfind("Downloading  ", 0) == 0 && text.find('%') != std::string::npos;
-    }));
+    // The stream's counts reached the entry with its total (the row's redraws are coalesced, so
+    // a short stream may end before one of them shows a percentage).
+    EXPECT_GT(entry(0)->totalBytes.load(), 0);
+    EXPECT_EQ(entry(0)->bytesDone.load(), entry(0)->totalBytes.load());
     EXPECT_EQ(Title(entry(0)), "Guarded Fake Clip");
     const std::string output = OutputPath(entry(0));
     EXPECT_EQ(std::filesystem::path(output).filename().string(), "Guarded Fake Clip.mp3");
