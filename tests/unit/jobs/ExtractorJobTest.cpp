@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "JobsFixture.h"
 #include "common/FakeSite.h"
+#include "common/ProcessState.h"
 #include "common/WaitFor.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/FailureReasons.h"
@@ -18,15 +18,6 @@
 #include "support/FixedTexts.h"
 
 namespace {
-
-// True when pid names no running process: gone, or a zombie that nothing reaps yet.
-bool ProcessGone(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return true;
-    const std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
-}
 
 class ExtractorJobTest : public JobsTest {
 protected:

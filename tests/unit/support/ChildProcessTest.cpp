@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/ProcessState.h"
 #include "common/Sandbox.h"
 #include "common/WaitFor.h"
 #include "support/ChildProcess.h"
@@ -40,15 +41,6 @@ Collected RunCollecting(const std::vector<std::string>& orders, ChildOptions opt
     options.keepLastErrorLine = true;
     collected.result = RunChildProcess(Helped(orders), options);
     return collected;
-}
-
-// True when pid names no running process: gone, or a zombie that nothing reaps yet.
-bool ProcessGone(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return true;
-    const std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
 std::string CommandLine(int pid) {
