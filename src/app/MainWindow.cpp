@@ -14,6 +14,7 @@
 
 #include "app/CommandStates.h"
 #include "app/DataFolder.h"
+#include "app/FolderChoice.h"
 #include "app/DesktopNotifier.h"
 #include "app/SelectionCommands.h"
 #include "app/TipDialog.h"
@@ -134,7 +135,8 @@ void TFMain::FormCreate() {
     // those changes are saved like any other.
     const AppSettings stored = state_.settings;
 
-    RepairSettingsFolders(&state_.settings, dataFolder_);
+    RefusedFolders refusedFolders;
+    RepairSettingsFolders(&state_.settings, dataFolder_, &refusedFolders);
     ApplyJobLimits();
 
     StartUpdateCheck(*updateCheck_, state_, this);
@@ -171,6 +173,7 @@ void TFMain::FormCreate() {
     autoSave_ = std::make_unique<AutoSave>(&state_.settings, state_.settingsPath,
                                            state_.entryList.get(), state_.entryListPath,
                                            settingsLoad == LoadOutcome::NoFile ? nullptr : &stored);
+    TellRefusedFolders(refusedFolders, state_.settings);
     const bool settingsDamaged =
         KeepDamagedFile(settingsLoad, state_.settingsPath, DamagedSettingsMessage);
     if (KeepDamagedFile(listLoad, state_.entryListPath, DamagedListMessage) || settingsDamaged)

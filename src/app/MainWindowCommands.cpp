@@ -10,6 +10,7 @@
 #include "app/AboutDialog.h"
 #include "app/EntryDetails.h"
 #include "app/EntryDialog.h"
+#include "app/FolderChoice.h"
 #include "app/LocalFilesDialog.h"
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
@@ -215,6 +216,7 @@ void TFMain::BSelectDirClick() {
     const QByteArray current = EdDir->text().toUtf8();
     StrCopyN(folder, current.constData(), PathBufferSize);
     if (BrowseForFolder(this, "Select Output Folder", 0, folder) == 0) return;
+    if (!AcceptChosenFolder(folder, FolderRole::Destination)) return;
     EdDir->setText(QString::fromUtf8(folder));
     StorePanelSettings();
 }

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "app/DialogLook.h"
+#include "app/FolderChoice.h"
 #include "presets/Presets.h"
 #include "store/Settings.h"
 #include "support/ShellHelpers.h"
@@ -89,7 +90,7 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 141, 262, 89, 25,
                       QStyle::SP_DialogOkButton);
     BOk->setDefault(true);
-    connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BOk, &QPushButton::clicked, this, &TFOptions::BOkClick);
     BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 245, 262, 89,
                           25, QStyle::SP_DialogCancelButton);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -110,6 +111,13 @@ void TFOptions::BSelectDirClick() {
 
 void TFOptions::BSelectTempDirClick() {
     ChooseFolderInto(this, "Select Temp Folder", EdTempDir);
+}
+
+void TFOptions::BOkClick() {
+    // In the order the dialog shows them; the first refusal is enough to keep it open.
+    if (AcceptChosenFolder(EdTempDir->text().toUtf8().constData(), FolderRole::Temp) &&
+        AcceptChosenFolder(EdDir->text().toUtf8().constData(), FolderRole::Destination))
+        accept();
 }
 
 bool EditSettings(TFOptions* dialog, AppSettings* settings) {

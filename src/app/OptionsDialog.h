@@ -37,6 +37,8 @@ public slots:
     // The folder buttons change only the dialog's fields; the settings change on OK.
     void BSelectDirClick();
     void BSelectTempDirClick();
+    // OK keeps the dialog open while a chosen folder cannot be used.
+    void BOkClick();
 };
 
 // Runs the dialog on the settings. True when the user confirmed, with the destination folder,

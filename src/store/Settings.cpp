@@ -27,13 +27,13 @@ void DataSubfolder(char* out, const char* dataFolder, const char* name) {
     StrCatN(out, name, PathBufferSize);
 }
 
-bool FolderExists(const char* path) {
-    struct stat status {};
-    return path[0] != '\0' && ::stat(path, &status) == 0;
-}
-
-void RepairFolder(char* folder, const char* dataFolder, const char* name) {
-    if (FolderExists(folder)) return;
+void RepairFolder(char* folder, const char* dataFolder, const char* name, RefusedFolder* refused) {
+    const FolderProblem problem = CheckWritableFolder(folder);
+    if (problem == FolderProblem::None) return;
+    if (problem != FolderProblem::Missing) {
+        StrCopyN(refused->folder, folder, PathBufferSize);
+        refused->problem = problem;
+    }
     DataSubfolder(folder, dataFolder, name);
     MakeFolderPath(folder);
 }
@@ -148,7 +148,11 @@ int SaveSettings(const AppSettings* settings, const char* path) {
     });
 }
 
-void RepairSettingsFolders(AppSettings* settings, const char* dataFolder) {
-    RepairFolder(settings->destFolder, dataFolder, DownloadFolderName);
-    RepairFolder(settings->tempFolder, dataFolder, DefaultTempFolderName);
+void RepairSettingsFolders(AppSettings* settings, const char* dataFolder,
+                           RefusedFolders* refused) {
+    RefusedFolders ignored;
+    RefusedFolders& report = refused != nullptr ? *refused : ignored;
+    report = RefusedFolders{};
+    RepairFolder(settings->destFolder, dataFolder, DownloadFolderName, &report.dest);
+    RepairFolder(settings->tempFolder, dataFolder, DefaultTempFolderName, &report.temp);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "store/LoadOutcome.h"
+#include "support/FolderCheck.h"
 #include "support/Strings.h"
 
 // Folder buffers hold ProgramPathBufferSize bytes; every writer bounds them at PathBufferSize
@@ -55,6 +56,20 @@ int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome =
 // written beside the old one and renamed over it, so a failed save leaves the old file whole.
 int SaveSettings(const AppSettings* settings, const char* path);
 
-// The start-up repair: a destination or temporary folder that is empty or does not exist
-// becomes dataFolder's "Download" or "Temp" subfolder, created with its missing parents.
-void RepairSettingsFolders(AppSettings* settings, const char* dataFolder);
+// A folder that the start-up repair replaced although it was there: a file in its place, or a
+// folder that cannot be written. problem is FolderProblem::None when nothing was refused.
+struct RefusedFolder {
+    char folder[SettingsFolderSize] = {};
+    FolderProblem problem = FolderProblem::None;
+};
+struct RefusedFolders {
+    RefusedFolder dest;
+    RefusedFolder temp;
+};
+
+// The start-up repair: a destination or temporary folder that is empty, does not exist, is not
+// a folder or cannot be written becomes dataFolder's "Download" or "Temp" subfolder, created
+// with its missing parents. refused, when given, names the folders replaced although they were
+// there, so that the user can be told; a missing folder is replaced without a word.
+void RepairSettingsFolders(AppSettings* settings, const char* dataFolder,
+                           RefusedFolders* refused = nullptr);

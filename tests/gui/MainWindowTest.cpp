@@ -77,6 +77,7 @@ private slots:
     void placeAndColumnsSurviveARestart();
     void firstStartCreatesFoldersAndShowsEverything();
     void missingDestinationBecomesTheDownloadFolder();
+    void foldersThatCannotTakeFilesAreRefusedAtStartAndByTheButton();
     void menusHaveEveryCaptionAndShortcut();
     void toolBarAndPanelsAreLaidOut();
     void emptyListDisablesTheFocusedCommands();
@@ -219,6 +220,47 @@ void MainWindowTest::missingDestinationBecomesTheDownloadFolder() {
     QVERIFY(std::filesystem::is_directory(folders.dataFile("Download")));
     QCOMPARE(std::string(window->state().settings.tempFolder), chosen);
     QVERIFY(!std::filesystem::exists(folders.dataFile("Temp")));
+    // A folder that is simply gone (an unplugged disk) is replaced without a word.
+    QVERIFY(shell_->boxes.empty());
+}
+
+void MainWindowTest::foldersThatCannotTakeFilesAreRefusedAtStartAndByTheButton() {
+    ProgramFolders folders;
+    const std::string file = folders.path("videos");
+    std::ofstream(file) << "a file where the folder was";
+    folders.writeSettings([&](AppSettings& settings) {
+        StrCopyN(settings.destFolder, file.c_str(), PathBufferSize);
+        StrCopyN(settings.tempFolder, "/proc", PathBufferSize);
+    });
+    auto window = StartMainWindow(folders);
+    const std::string download = folders.dataFile("Download");
+    const std::string temp = folders.dataFile("Temp");
+    QCOMPARE(window->EdDir->text(), QString::fromStdString(download));
+    QCOMPARE(std::string(window->state().settings.tempFolder), temp);
+    QVERIFY(std::filesystem::is_directory(download));
+    QVERIFY(std::filesystem::is_directory(temp));
+    const std::vector<std::string> atStart = {
+        "Could not use " + file + " as the destination folder: it is not a folder.\n" +
+            download + " is used instead until you choose another in Settings.",
+        "Could not use /proc as the temp folder: it cannot be written.\n" + temp +
+            " is used instead until you choose another in Settings.",
+    };
+    std::vector<std::string> shown;
+    for (const auto& box : shell_->boxes) shown.push_back(box.text);
+    QCOMPARE(shown, atStart);
+
+    // The folder button refuses such a folder too, and the one shown stays.
+    WhenModalOpens<QFileDialog>([](QFileDialog* dialog) {
+        dialog->setDirectory(QStringLiteral("/proc"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(window->BSelectDir, Qt::LeftButton);
+    QCOMPARE(shell_->boxes.size(), size_t{3});
+    QCOMPARE(shell_->boxes[2].text, std::string("Could not use /proc as the destination folder: "
+                                                "it cannot be written.\nChoose another folder."));
+    QCOMPARE(window->EdDir->text(), QString::fromStdString(download));
+    QCOMPARE(std::string(window->state().settings.destFolder), download);
+    QCOMPARE(Sandbox::read(file), std::string("a file where the folder was"));
 }
 
 void MainWindowTest::menusHaveEveryCaptionAndShortcut() {

@@ -17,6 +17,7 @@
 #include "common/Sandbox.h"
 #include "presets/Presets.h"
 #include "store/Settings.h"
+#include "support/ShellHooks.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ private slots:
     }
 
     void unknownPresetSelectsTheFirstAndConfirmingStoresItsId() {
-        AppSettings settings = SettingsWith("/d", "/t", 5);
+        Sandbox box;
+        AppSettings settings = SettingsWith(box.root().string(), box.root().string(), 5);
         int selected = -1;
         WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
             selected = dialog->CBVideoFor->currentIndex();
@@ -189,7 +191,8 @@ private slots:
     }
 
     void showsAndStoresBothLimitsWithinTheirRange() {
-        AppSettings settings = SettingsWith("/d", "/t", 1);
+        Sandbox box;
+        AppSettings settings = SettingsWith(box.root().string(), box.root().string(), 1);
         settings.maxConversions = 3;
         settings.maxTransfers = 5;
         int shownConversions = 0, shownTransfers = 0, typedTooMany = 0, typedTooFew = 0;
@@ -255,6 +258,54 @@ private slots:
         QCOMPARE(title, QStringLiteral("Select Destination Folder"));
         QCOMPARE(shown, QString::fromStdString(box.root().string()));
         QCOMPARE(std::string(settings.destFolder), box.root().string());
+    }
+
+    // OK keeps the dialog open, with a message saying why, until both folders can take files.
+    void okRefusesAFolderThatCannotTakeFiles() {
+        Sandbox box;
+        const std::string good = box.root().string();
+        const std::string file = box.write("a-file", "not a folder");
+        struct Row {
+            const char* name;
+            std::string dest;
+            std::string temp;
+            std::string message;
+        };
+        const Row rows[] = {
+            {"destination cannot be written", "/proc", good,
+             "Could not use /proc as the destination folder: it cannot be written.\n"
+             "Choose another folder."},
+            {"temp is a file", good, file,
+             "Could not use " + file + " as the temp folder: it is not a folder.\n"
+             "Choose another folder."},
+            {"destination removed since", box.path("gone"), good,
+             "Could not use " + box.path("gone") +
+                 " as the destination folder: it does not exist.\nChoose another folder."},
+        };
+        for (const Row& row : rows) {
+            std::vector<std::string> boxes;
+            const MessageBoxBackend old = SetMessageBoxBackend(
+                [&](int, const std::string&, const std::string& text) {
+                    boxes.push_back(text);
+                    return int{IdOk};
+                });
+            AppSettings settings = SettingsWith(row.dest, row.temp, 1);
+            bool openAfterRefusal = false;
+            WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+                QTest::mouseClick(dialog->BOk, Qt::LeftButton);
+                openAfterRefusal = dialog->isVisible();
+                dialog->EdDir->setText(QString::fromStdString(good));
+                dialog->EdTempDir->setText(QString::fromStdString(good));
+                QTest::mouseClick(dialog->BOk, Qt::LeftButton);
+            });
+            const bool confirmed = EditSettings(static_cast<QWidget*>(nullptr), &settings);
+            SetMessageBoxBackend(old);
+            QVERIFY2(openAfterRefusal, row.name);
+            QVERIFY2(confirmed, row.name);
+            QCOMPARE(boxes, std::vector<std::string>{row.message});
+            QCOMPARE(std::string(settings.destFolder), good);
+            QCOMPARE(std::string(settings.tempFolder), good);
+        }
     }
 
     void overlongFolderIsCutTo261Characters() {

@@ -340,9 +340,48 @@ TEST(SettingsRepair, EmptyOrMissingFoldersBecomeTheDataSubfolders) {
     EXPECT_TRUE(std::filesystem::is_directory(data + "/Temp"));
 
     std::strcpy(settings.destFolder, sandbox.path("kept").c_str());
-    RepairSettingsFolders(&settings, data.c_str());
+    RefusedFolders refused;
+    RepairSettingsFolders(&settings, data.c_str(), &refused);
     EXPECT_EQ(sandbox.path("kept"), std::string(settings.destFolder));
     EXPECT_EQ(data + "/Temp", std::string(settings.tempFolder));
+    EXPECT_EQ(FolderProblem::None, refused.dest.problem);
+    EXPECT_EQ(FolderProblem::None, refused.temp.problem);
+}
+
+// A folder that is there but cannot take files is replaced too, and named so the user can be
+// told; a missing one is replaced without a word.
+TEST(SettingsRepair, FoldersThatCannotTakeFilesAreReplacedAndNamed) {
+    Sandbox sandbox;
+    const std::string data = sandbox.path("data");
+    const std::string file = sandbox.write("videos", "a file where the folder was");
+    struct Row {
+        std::string dest;
+        std::string temp;
+        FolderProblem destProblem;
+        FolderProblem tempProblem;
+    };
+    const Row rows[] = {
+        {file, "/proc/self", FolderProblem::NotAFolder, FolderProblem::NotWritable},
+        {"/proc/self", sandbox.path("gone"), FolderProblem::NotWritable, FolderProblem::None},
+    };
+    for (const Row& row : rows) {
+        AppSettings settings;
+        SetDefaultSettings(&settings);
+        std::strcpy(settings.destFolder, row.dest.c_str());
+        std::strcpy(settings.tempFolder, row.temp.c_str());
+        RefusedFolders refused;
+        RepairSettingsFolders(&settings, data.c_str(), &refused);
+        EXPECT_EQ(data + "/Download", std::string(settings.destFolder)) << row.dest;
+        EXPECT_EQ(data + "/Temp", std::string(settings.tempFolder)) << row.temp;
+        EXPECT_EQ(row.destProblem, refused.dest.problem) << row.dest;
+        EXPECT_EQ(row.tempProblem, refused.temp.problem) << row.temp;
+        EXPECT_EQ(row.destProblem == FolderProblem::None ? "" : row.dest,
+                  std::string(refused.dest.folder));
+        EXPECT_EQ(row.tempProblem == FolderProblem::None ? "" : row.temp,
+                  std::string(refused.temp.folder));
+    }
+    // The file in the folder's place is left as it was.
+    EXPECT_EQ("a file where the folder was", Sandbox::read(file));
 }
 
 } // namespace

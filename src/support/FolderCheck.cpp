@@ -1,0 +1,48 @@
+#include "support/FolderCheck.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/FileDescriptor.h"
+
+namespace {
+
+// A file system without unnamed files gets a named one, removed at once.
+bool CanCreateNamedFile(const char* folder) {
+    std::string pattern = std::string(folder) + "/.vidferry-write-check-XXXXXX";
+    const FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (file.get() < 0) return false;
+    ::unlink(pattern.c_str());
+    return true;
+}
+
+bool CanCreateFile(const char* folder) {
+    const FileDescriptor file(::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (file.get() >= 0) return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    return CanCreateNamedFile(folder);
+}
+
+} // namespace
+
+FolderProblem CheckWritableFolder(const char* path) {
+    struct stat status {};
+    if (path == nullptr || path[0] == '\0' || ::stat(path, &status) != 0)
+        return FolderProblem::Missing;
+    if (!S_ISDIR(status.st_mode)) return FolderProblem::NotAFolder;
+    return CanCreateFile(path) ? FolderProblem::None : FolderProblem::NotWritable;
+}
+
+const char* FolderProblemText(FolderProblem problem) {
+    switch (problem) {
+    case FolderProblem::None: return "";
+    case FolderProblem::Missing: return "it does not exist";
+    case FolderProblem::NotAFolder: return "it is not a folder";
+    case FolderProblem::NotWritable: return "it cannot be written";
+    }
+    return "";
+}
