@@ -102,6 +102,9 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setTabOrder(SEConversions, SETransfers);
     setTabOrder(SETransfers, BOk);
     setTabOrder(BOk, BCancel);
+    // Opens on the first control of the tab order whether or not the window manager activates
+    // the dialog at once; Enter there opens the picker and never saves.
+    BSelectTempDir->setFocus();
     InstallHelpKey(this);
 }
 

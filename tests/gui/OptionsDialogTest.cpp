@@ -136,6 +136,10 @@ private slots:
         bool stillOpen = false;
         WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
             QWidget* focused = dialog->focusWidget();
+            if (focused == nullptr) {
+                dialog->reject();
+                return;
+            }
             WhenModalOpens<QFileDialog>([&](QFileDialog* picker) {
                 pickerOpened = true;
                 title = picker->windowTitle();
