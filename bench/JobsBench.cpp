@@ -1,8 +1,10 @@
 // The download job against the curl command-line tool, from the same loopback server to the same
 // disk, measured in one run: the job reports every 10,240-byte chunk and posts the row's redraw,
 // which a real Qt event loop serves; then the transfer alone against the same curl figure. Then
-// four jobs at once with a 10 ms timer on the UI thread, and the time shutdown takes with
-// transfers running.
+// four jobs at once with a 10 ms timer on the UI thread, beside the same timer on an idle event
+// loop while four curl tools and then four bare transfers (threads that report to nobody) run, so
+// that the lateness the program causes can be told apart from the lateness of a busy machine. Last,
+// the time shutdown takes with transfers running.
 //
 // JobsBench [MiB [proxy]]   (default 512 MiB from a server inside this program)
 // With a proxy address (bench/jobs-vs-curl.sh starts nginx for it), the watch page and the
@@ -38,6 +40,7 @@
 #include "jobs/UiBridge.h"
 #include "site/Http.h"
 #include "support/FixedTexts.h"
+#include "UiTimer.h"
 
 namespace {
 
@@ -191,42 +194,62 @@ struct Folders {
     ~Folders() { std::filesystem::remove_all(root); }
 };
 
-// Runs the event loop until every entry's run has reached conversion (or ended), with a 10 ms
-// timer whose worst lateness is returned in milliseconds.
-double RunUntilConverting(AppState& state, int first, int count) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
+struct UiFigure {
+    double seconds = 0;
+    double worstMs = 0;
+    int over50 = 0;
+    int ticks = 0;
+    double uiCpuMs = 0;
+};
+
+// Runs the event loop with a 10 ms timer until done() holds: how long it took, how late the
+// timer came, and the processor time this (the UI) thread used meanwhile.
+UiFigure MeasureUi(const std::function<bool()>& done) {
+    const double cpuStart = ThreadCpuSeconds();
+    const auto start = Clock::now();
+    TimerLateness lateness;
+    LoopUntil(done, 1);
+    UiFigure figure;
+    figure.seconds = Seconds(Clock::now() - start);
+    figure.worstMs = lateness.worstMs();
+    figure.over50 = lateness.ticksOver50Ms();
+    figure.ticks = lateness.ticks();
+    figure.uiCpuMs = (ThreadCpuSeconds() - cpuStart) * 1e3;
+    return figure;
+}
+
+// Runs the event loop until every entry's run has reached conversion (or ended).
+UiFigure RunUntilConverting(AppState& state, int first, int count) {
+    return MeasureUi([&] {
         for (int i = first; i < first + count; ++i)
-            if (EntryAt(state.entryList.get(), i)->status.load() < StatusConverting) return;
-        loop.quit();
+            if (EntryAt(state.entryList.get(), i)->status.load() < StatusConverting) return false;
+        return true;
     });
-    check.start(1);
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    auto last = Clock::now();
-    double worst = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        worst =
-            std::max(worst, std::chrono::duration<double, std::milli>(now - last).count() - 10.0);
-        last = now;
-    });
-    tick.start(10);
-    loop.exec();
-    return worst;
+}
+
+// Runs `work` four times at once on threads of its own while the event loop of this thread only
+// runs the timer.
+UiFigure FourOnIdleLoop(const std::function<void(int)>& work) {
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&work, &finished, i] {
+            work(i);
+            finished.fetch_add(1);
+        });
+    const UiFigure figure = MeasureUi([&] { return finished.load() == 4; });
+    for (std::thread& thread : threads) thread.join();
+    return figure;
 }
 
 void WaitWorkers(AppState& state) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        for (int i = 0; i < EntryCount(state.entryList.get()); ++i)
-            if (WorkerActive(EntryAt(state.entryList.get(), i)->worker)) return;
-        loop.quit();
-    });
-    check.start(1);
-    loop.exec();
+    LoopUntil(
+        [&] {
+            for (int i = 0; i < EntryCount(state.entryList.get()); ++i)
+                if (WorkerActive(EntryAt(state.entryList.get(), i)->worker)) return false;
+            return true;
+        },
+        1);
 }
 
 double CurlSeconds(const std::string& proxy, const std::string& url,
@@ -342,17 +365,49 @@ int main(int argc, char** argv) {
     std::printf("transfer alone, best of %d: %.0f MB/s, ratio to curl %.2f (goal >= 0.95)\n",
                 rounds, transferRate, transferRate / curlRate);
 
-    const int first = EntryCount(state.entryList.get());
-    const auto start = Clock::now();
-    for (int i = 0; i < 4; ++i)
-        AddWatchEntry(
-            (std::string("http://www.") + SiteHost + "/watch?v=four" + std::to_string(i)).c_str());
-    const double worst = RunUntilConverting(state, first, 4);
-    const double fourSeconds = Seconds(Clock::now() - start);
-    WaitWorkers(state);
-    std::printf("four downloads at once: %.0f MB/s together; 10 ms UI timer worst lateness %.1f ms "
-                "(goal <= 50)\n",
-                4.0 * static_cast<double>(bytes) / 1e6 / fourSeconds, worst);
+    // Four at once, three times: four curl tools, then the four jobs, then four bare transfers;
+    // the curl tools and the bare transfers leave the UI thread idle but for the timer.
+    const auto print = [bytes](const char* what, const UiFigure& figure) {
+        std::printf("  %-34s %5.0f MB/s together | 10 ms timer worst %6.1f ms late, %d of %d "
+                    "ticks > 50 ms late | UI thread busy %.0f ms\n",
+                    what, 4.0 * static_cast<double>(bytes) / 1e6 / figure.seconds, figure.worstMs,
+                    figure.over50, figure.ticks, figure.uiCpuMs);
+    };
+    double worstJobs = 0;
+    double worstIdle = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("four downloads at once, round %d:\n", round + 1);
+        const UiFigure curls = FourOnIdleLoop([&](int i) {
+            CurlSeconds(proxy, streamUrl, folders.root / "Temp" / ("curl" + std::to_string(i)));
+        });
+        print("four curl tools (idle loop)", curls);
+
+        const int first = EntryCount(state.entryList.get());
+        const long updatesBefore = view.updates;
+        for (int i = 0; i < 4; ++i)
+            AddWatchEntry((std::string("http://www.") + SiteHost + "/watch?v=four" +
+                           std::to_string(round) + std::to_string(i))
+                              .c_str());
+        const UiFigure jobs = RunUntilConverting(state, first, 4);
+        WaitWorkers(state);
+        print("four jobs (the program)", jobs);
+        std::printf("  (%ld row redraws through the bridge)\n", view.updates - updatesBefore);
+
+        const UiFigure bare = FourOnIdleLoop([&](int i) {
+            const std::string out =
+                (folders.root / "Temp" / ("bare" + std::to_string(i))).string();
+            HttpGetToFile(
+                streamUrl.c_str(), out.c_str(), AgentText, [](ProgressInfo*) { return 0; },
+                nullptr);
+            std::filesystem::remove(out);
+        });
+        print("four bare transfers (idle loop)", bare);
+        worstJobs = std::max(worstJobs, jobs.worstMs);
+        worstIdle = std::max({worstIdle, curls.worstMs, bare.worstMs});
+    }
+    std::printf("four downloads at once: 10 ms UI timer worst lateness %.1f ms with the jobs (goal "
+                "<= 50), %.1f ms on an idle loop beside curl or bare transfers\n",
+                worstJobs, worstIdle);
 
     // Shutdown while transfers run: four flowing ones, then two flowing and two stalled ones.
     ::setenv("http_proxy", server.proxy().c_str(), 1);

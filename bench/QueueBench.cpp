@@ -3,14 +3,22 @@
 // command lines, measured in one run: wall time, the peak memory of all processes of each side,
 // and how late a 10 ms timer on the UI thread ran meanwhile.
 //
-// QueueBench [rounds]   (default 1; each round measures both sides, xargs first)
+// Besides the wall times it prints, per side, the processor time of the encoders and of this
+// process, and how the encoder slots were used: encoders running, slots empty while conversions
+// were still to start (the start and the hand-over between one encoder's end and the next one's
+// start) and after the last start; so that a difference in wall time can be told apart from a
+// difference in work or in scheduling.
+//
+// QueueBench [rounds]   (default 1; each round runs xargs, the program, the program again and
+//                        xargs again, and compares the sums)
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +30,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,6 +46,7 @@
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
 #include "presets/Presets.h"
+#include "UiTimer.h"
 
 namespace {
 
@@ -45,14 +56,32 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// Processor time the measuring threads below used: not the program's, so it is taken off.
+std::atomic<double> samplersCpu{0};
+
+// Adds the processor time of the calling thread since the last call to samplersCpu.
+class SamplerCpu {
+public:
+    void account() {
+        const double now = ThreadCpuSeconds();
+        samplersCpu.store(samplersCpu.load() + (now - last_));
+        last_ = now;
+    }
+
+private:
+    double last_ = ThreadCpuSeconds();
+};
+
 // Sums, every 20 ms, the resident memory of this process and all its descendants; keeps the
 // highest sum.
 class TreeMemory {
 public:
     TreeMemory()
         : thread_([this] {
+              SamplerCpu cpu;
               while (!stop_.load()) {
                   peak_.store(std::max(peak_.load(), sample()));
+                  cpu.account();
                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
               }
           }) {}
@@ -136,41 +165,122 @@ std::string Quote(const std::string& argument) {
     return "'" + argument + "'";
 }
 
+// How the encoder slots were used: encoder-seconds run, and slot-seconds left empty before the
+// last encoder started (hand-overs, the start) and after it (the last ones finishing alone).
+// Together they make up slots x wall time.
+struct SlotUse {
+    double busy = 0;
+    double emptyBefore = 0;
+    double emptyAfter = 0;
+};
+
 struct Side {
     double seconds = 0;
     long peakKiB = 0;
     double latestTimerMs = 0;
+    double encoderCpuSeconds = 0;
+    double ownCpuSeconds = 0;
+    SlotUse slotUse;
 };
 
-// The worst lateness of a 10 ms timer on this (the UI) thread while it is alive.
-class TimerLateness {
+// Two runs of one side together: times add up, peaks take the higher.
+Side Both(const Side& a, const Side& b) {
+    Side both;
+    both.seconds = a.seconds + b.seconds;
+    both.peakKiB = std::max(a.peakKiB, b.peakKiB);
+    both.latestTimerMs = std::max(a.latestTimerMs, b.latestTimerMs);
+    both.encoderCpuSeconds = a.encoderCpuSeconds + b.encoderCpuSeconds;
+    both.ownCpuSeconds = a.ownCpuSeconds + b.ownCpuSeconds;
+    both.slotUse.busy = a.slotUse.busy + b.slotUse.busy;
+    both.slotUse.emptyBefore = a.slotUse.emptyBefore + b.slotUse.emptyBefore;
+    both.slotUse.emptyAfter = a.slotUse.emptyAfter + b.slotUse.emptyAfter;
+    return both;
+}
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Processor time of this process (without the measuring threads) and of its reaped descendants
+// over one scope.
+class CpuUse {
 public:
-    TimerLateness() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            worst_ = std::max(worst_, static_cast<double>(sinceLast_.nsecsElapsed()) / 1e6 - 10.0);
-            sinceLast_.restart();
-        });
-        sinceLast_.start();
-        timer_.start(10);
-    }
-    double worstMs() const { return worst_; }
+    CpuUse()
+        : own_(CpuSeconds(RUSAGE_SELF) - samplersCpu.load()),
+          children_(CpuSeconds(RUSAGE_CHILDREN)) {}
+    double own() const { return CpuSeconds(RUSAGE_SELF) - samplersCpu.load() - own_; }
+    double children() const { return CpuSeconds(RUSAGE_CHILDREN) - children_; }
 
 private:
-    QTimer timer_;
-    QElapsedTimer sinceLast_;
-    double worst_ = 0;
+    double own_;
+    double children_;
 };
 
-// Runs the event loop until done() holds, looking every 5 ms.
-void LoopUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
+// Looks every 2 ms at which encoders run (running() gives their pids) and adds up the slot use.
+class SlotWatch {
+public:
+    SlotWatch(int slotCount, int conversions, std::function<std::vector<int>()> running)
+        : thread_([this, slotCount, conversions, running = std::move(running)] {
+              std::set<int> seen;
+              SamplerCpu cpu;
+              auto last = Clock::now();
+              while (!stop_.load()) {
+                  const std::vector<int> now = running();
+                  cpu.account();
+                  const auto at = Clock::now();
+                  const double span = Seconds(at - last);
+                  const int busy = std::min(slotCount, static_cast<int>(now.size()));
+                  {
+                      std::lock_guard guard(mutex_);
+                      use_.busy += busy * span;
+                      (static_cast<int>(seen.size()) < conversions ? use_.emptyBefore
+                                                                   : use_.emptyAfter) +=
+                          (slotCount - busy) * span;
+                  }
+                  seen.insert(now.begin(), now.end());
+                  last = at;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          }) {}
+    ~SlotWatch() { stop(); }
+    SlotUse stop() {
+        stop_.store(true);
+        if (thread_.joinable()) thread_.join();
+        std::lock_guard guard(mutex_);
+        return use_;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    SlotUse use_;
+    std::thread thread_;
+};
+
+// The encoders among a process's children, from /proc: children that run the encoder's program
+// (they count from their exec on, on both sides alike) and have not ended.
+std::vector<int> EncodersUnder(int pid) {
+    std::vector<int> encoders;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = ::opendir(tasks.c_str());
+    if (folder == nullptr) return encoders;
+    while (const dirent* task = ::readdir(folder)) {
+        if (task->d_name[0] < '0' || task->d_name[0] > '9') continue;
+        std::ifstream children(tasks + "/" + task->d_name + "/children");
+        for (int child = 0; children >> child;) {
+            std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            if (line.find("(ffmpeg) ") == std::string::npos) continue;
+            if (line.find(") Z") != std::string::npos || line.find(") X") != std::string::npos) continue;
+            encoders.push_back(child);
+        }
+    }
+    ::closedir(folder);
+    return encoders;
 }
 
 Side RunXargs(const std::string& folder, const std::string& input, int cores) {
@@ -189,17 +299,34 @@ Side RunXargs(const std::string& folder, const std::string& input, int cores) {
         }
     }
     std::filesystem::create_directories(folder + "/xargs");
+    const std::string log = folder + "/xargs.log";
+    // Started directly (no shell), so that its children are the encoders themselves: each line
+    // is a whole command, and env execs it.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, lines.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    const std::string parallel = std::to_string(cores);
+    std::vector<std::string> arguments{"xargs", "-P", parallel, "-L", "1", "env"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
     TreeMemory memory;
     // The same timer on an idle event loop meanwhile: how late this busy machine makes it anyway.
     TimerLateness lateness;
+    const CpuUse cpu;
     const auto start = Clock::now();
-    // Each line is a whole command: env runs it.
-    const std::string log = folder + "/xargs.log";
-    const std::string command = "xargs -P " + std::to_string(cores) + " -L 1 env < " + lines +
-                                " > " + log + " 2>&1";
+    pid_t xargs = -1;
+    if (posix_spawnp(&xargs, "xargs", &files, nullptr, argv.data(), environ) != 0) xargs = -1;
+    posix_spawn_file_actions_destroy(&files);
+    SlotWatch slotWatch(cores, PresetCount, [xargs] { return EncodersUnder(xargs); });
     std::atomic<bool> finished{false};
     std::thread run([&] {
-        if (std::system(command.c_str()) != 0)
+        int status = 0;
+        if (xargs < 0 || ::waitpid(xargs, &status, 0) != xargs || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
             std::fprintf(stderr, "xargs reported a failure:\n%s\n", Tail(log).c_str());
         finished.store(true);
     });
@@ -207,12 +334,16 @@ Side RunXargs(const std::string& folder, const std::string& input, int cores) {
     run.join();
     Side side;
     side.seconds = Seconds(Clock::now() - start);
+    side.slotUse = slotWatch.stop();
     side.peakKiB = memory.peakKiB();
     side.latestTimerMs = lateness.worstMs();
+    side.encoderCpuSeconds = cpu.children();
+    side.ownCpuSeconds = cpu.own();
     int made = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder + "/xargs"))
         made += file.file_size() > 0 ? 1 : 0;
     if (made != PresetCount) std::fprintf(stderr, "xargs made only %d of %d outputs\n", made, PresetCount);
+    std::filesystem::remove_all(folder + "/xargs");
     return side;
 }
 
@@ -233,14 +364,19 @@ Side RunProgram(const std::string& folder, const std::string& input, int cores) 
 
     TreeMemory memory;
     TimerLateness lateness;
+    const CpuUse cpu;
     const auto start = Clock::now();
     for (int i = 0; i < PresetCount; ++i) {
         state.settings.preset = PresetTable[i].id;
         AddLocalEntry(input.c_str());
     }
+    SlotWatch slotWatch(cores, PresetCount, [] { return EncodersUnder(::getpid()); });
     LoopUntil([&] { return CountActiveEntries(state.entryList.get()) == 0; });
     Side side;
     side.seconds = Seconds(Clock::now() - start);
+    side.slotUse = slotWatch.stop();
+    side.encoderCpuSeconds = cpu.children();
+    side.ownCpuSeconds = cpu.own();
     side.peakKiB = memory.peakKiB();
     side.latestTimerMs = lateness.worstMs();
     int ok = 0;
@@ -249,6 +385,7 @@ Side RunProgram(const std::string& folder, const std::string& input, int cores) 
     if (ok != PresetCount) std::fprintf(stderr, "only %d of %d conversions OK\n", ok, PresetCount);
     WaitForAllWorkers();
     state.appClosing.store(1);
+    std::filesystem::remove_all(dest);
     return side;
 }
 
@@ -271,18 +408,42 @@ int main(int argc, char** argv) {
     }
     UiBridgeCreate();
     std::printf("24 conversions of a 10 s 720p clip, %d at once (cores)\n", cores);
+    double allXargs = 0;
+    double allProgram = 0;
     for (int round = 0; round < rounds; ++round) {
-        const Side xargs = RunXargs(folder.string(), input, cores);
-        const Side program = RunProgram(folder.string(), input, cores);
-        std::printf("round %d: xargs -P %d %.2f s, peak %ld MiB | program %.2f s, peak %ld MiB | "
-                    "ratio %.3f | 10 ms timer at most %.1f ms late with the program, %.1f ms on "
-                    "an idle loop beside xargs\n",
-                    round + 1, cores, xargs.seconds, xargs.peakKiB / 1024, program.seconds,
-                    program.peakKiB / 1024, program.seconds / xargs.seconds,
-                    program.latestTimerMs, xargs.latestTimerMs);
-        std::filesystem::remove_all(folder / "xargs");
-        std::filesystem::remove_all(folder / "program");
+        // xargs, program, program, xargs: a load that rises or falls steadily over the round
+        // weighs on both sides alike.
+        const auto runXargs = [&] { return RunXargs(folder.string(), input, cores); };
+        const auto runProgram = [&] { return RunProgram(folder.string(), input, cores); };
+        const Side xargs1 = runXargs();
+        const Side program1 = runProgram();
+        const Side program2 = runProgram();
+        const Side xargs2 = runXargs();
+        const Side xargs = Both(xargs1, xargs2);
+        const Side program = Both(program1, program2);
+        allXargs += xargs.seconds;
+        allProgram += program.seconds;
+        double load[3] = {0, 0, 0};
+        ::getloadavg(load, 3);
+        std::printf("round %d (load %.1f): xargs -P %d %.2f + %.2f s, peak %ld MiB | program "
+                    "%.2f + %.2f s, peak %ld MiB | ratio %.3f | 10 ms timer at most %.1f ms late "
+                    "with the program, %.1f ms on an idle loop beside xargs\n",
+                    round + 1, load[0], cores, xargs1.seconds, xargs2.seconds, xargs.peakKiB / 1024,
+                    program1.seconds, program2.seconds, program.peakKiB / 1024,
+                    program.seconds / xargs.seconds, program.latestTimerMs, xargs.latestTimerMs);
+        std::printf("  encoders' processor time: xargs %.2f s, program %.2f s (ratio %.3f) | "
+                    "this process: %.2f s beside xargs, %.2f s running the program\n",
+                    xargs.encoderCpuSeconds, program.encoderCpuSeconds,
+                    program.encoderCpuSeconds / xargs.encoderCpuSeconds, xargs.ownCpuSeconds,
+                    program.ownCpuSeconds);
+        std::printf("  encoder slots (slot-seconds): xargs %.2f running, %.2f empty before the "
+                    "last start, %.2f after | program %.2f running, %.2f empty before, %.2f "
+                    "after\n",
+                    xargs.slotUse.busy, xargs.slotUse.emptyBefore, xargs.slotUse.emptyAfter,
+                    program.slotUse.busy, program.slotUse.emptyBefore, program.slotUse.emptyAfter);
+        std::fflush(stdout);
     }
+    if (rounds > 1) std::printf("all rounds: ratio %.3f\n", allProgram / allXargs);
     UiBridgeClose();
     std::filesystem::remove_all(folder);
     return 0;
