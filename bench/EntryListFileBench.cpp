@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "entries/EntryList.h"
+#include "entries/EntryListSnapshot.h"
 #include "jobs/AutoSave.h"
 #include "store/EntryListFile.h"
 #include "support/FixedTexts.h"
@@ -192,23 +193,27 @@ int main() {
     double lookMs = 0;
     double longestLookMs = 0;
     {
-        // A look that finds the list changed and no copy waiting: it copies. Each round has an
-        // auto-save of its own, so that no copy of an earlier round is still waiting.
+        // A look that finds the list changed and no copy waiting: it copies. As in the window,
+        // a look comes an interval after the one before, so the writer has had time to save and
+        // to hand its snapshot back.
+        AutoSave save(&settings, settingsPath.c_str(), list.get(), autoSaved.c_str());
+        const auto interval = std::chrono::milliseconds(AutoSaveIntervalMs);
         std::vector<double> times;
         for (int run = 0; run < Runs; ++run) {
-            AutoSave fresh(&settings, settingsPath.c_str(), list.get(), autoSaved.c_str());
+            std::this_thread::sleep_for(interval);
             ++list->changes;
             const auto start = std::chrono::steady_clock::now();
-            fresh.look();
+            save.look();
             times.push_back(std::chrono::duration<double, std::milli>(
                                 std::chrono::steady_clock::now() - start)
                                 .count());
         }
         std::sort(times.begin(), times.end());
         lookMs = times[times.size() / 2];
-        AutoSave save(&settings, settingsPath.c_str(), list.get(), autoSaved.c_str());
-        // Looks in a row while the writer keeps saving: the UI thread never waits for a write.
+        // Looks ten times as often while the list keeps changing, so that some find the
+        // writer busy: the UI thread never waits for a write.
         for (int i = 0; i < 20; ++i) {
+            std::this_thread::sleep_for(interval / 10);
             ++list->changes;
             const auto start = std::chrono::steady_clock::now();
             save.look();
@@ -218,10 +223,14 @@ int main() {
                                    .count());
         }
     }
-    const double copyListMs = MedianMs([&] { OwnedEntryList copy(CopyEntryListForSave(list.get())); });
-    std::printf("auto-save, UI thread per save of the full list: %.2f ms (the copy alone %.2f ms), "
-                "longest of 20 looks in a row %.2f ms\n",
-                lookMs, copyListMs, longestLookMs);
+    // The snapshot alone, into fresh memory each time: what a look would cost without a spare.
+    const double copyListMs = MedianMs([&] {
+        EntryListSnapshot snapshot;
+        TakeEntryListSnapshot(list.get(), &snapshot);
+    });
+    std::printf("auto-save, UI thread per save of the full list: %.2f ms (into fresh memory %.2f ms), "
+                "longest of 20 looks %d ms apart %.2f ms\n",
+                lookMs, copyListMs, AutoSaveIntervalMs / 10, longestLookMs);
     std::printf("a save on the UI thread would hold it %.2f ms: ratio hold / save %.3f\n", saveMs,
                 lookMs / saveMs);
 

@@ -125,33 +125,6 @@ EntryList* CreateEntryList() {
     return list;
 }
 
-EntryList* CopyEntryListForSave(const EntryList* list) {
-    EntryList* copy = CreateEntryList();
-    copy->reserved = list->reserved;
-    const int count = EntryCount(list);
-    PtrList_Reserve(copy->entries, count);
-    for (int i = 0; i < count; ++i) {
-        const VideoEntry* entry = EntryAt(list, i);
-        VideoEntry* saved = NewVideoEntry(entry->source);
-        saved->sourceKind = entry->sourceKind;
-        saved->preset = entry->preset;
-        {
-            // The worker may replace these two meanwhile.
-            std::lock_guard guard(entry->textLock);
-            std::free(saved->title);
-            saved->title = CheckedStrDup(entry->title);
-            std::free(saved->outputPath);
-            saved->outputPath = CheckedStrDup(entry->outputPath);
-        }
-        saved->status.store(entry->status.load(std::memory_order_relaxed),
-                            std::memory_order_relaxed);
-        saved->progressKind.store(entry->progressKind.load(std::memory_order_relaxed),
-                                  std::memory_order_relaxed);
-        PtrList_Add(copy->entries, saved);
-    }
-    return copy;
-}
-
 void DestroyEntryList(EntryList* list) {
     if (list == nullptr) return;
     PtrList_Destroy(list->entries);

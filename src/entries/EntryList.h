@@ -31,9 +31,6 @@ struct VideoEntryDeleter {
 using OwnedVideoEntry = std::unique_ptr<VideoEntry, VideoEntryDeleter>;
 
 EntryList* CreateEntryList();
-// UI thread: a copy of what the file stores of every entry (kind, preset, texts, status,
-// progress kind) and of reserved, for a save that runs while the list goes on changing.
-EntryList* CopyEntryListForSave(const EntryList* list);
 // Frees every entry in list order, then the list; nothing for nullptr. Same precondition as
 // FreeVideoEntry for every entry.
 void DestroyEntryList(EntryList* list);

@@ -5,11 +5,26 @@
 
 #include "store/EntryListFile.h"
 
+namespace {
+
+// Room for the list to grow by a quarter before a look has to take fresh memory.
+std::size_t WithHeadroom(std::size_t size) {
+    return size + size / 4 + 64;
+}
+
+void MakeRoom(EntryListSnapshot* snapshot, std::size_t entries, std::size_t textBytes) {
+    PrepareEntryListSnapshot(snapshot, WithHeadroom(entries), WithHeadroom(textBytes));
+}
+
+} // namespace
+
 AutoSave::AutoSave(const AppSettings* settings, const char* settingsPath, const EntryList* list,
                    const char* entryListPath, const AppSettings* stored)
     : settings_(settings), settingsPath_(settingsPath), list_(list),
       entryListPath_(entryListPath), savedSettings_(stored != nullptr ? *stored : *settings),
-      savedChanges_(list->changes), writer_([this] { writeLoop(); }) {
+      savedChanges_(list->changes),
+      firstEntries_(static_cast<std::size_t>(EntryCount(list))),
+      firstTextBytes_(EntryListTextBytes(list)), writer_([this] { writeLoop(); }) {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { look(); });
     timer_.start(AutoSaveIntervalMs);
 }
@@ -27,33 +42,38 @@ void AutoSave::saveSoon() {
 void AutoSave::look() {
     if (stopped_) return;
     bool settingsWaiting = false;
-    bool listWaiting = false;
+    std::unique_ptr<EntryListSnapshot> spare;
     {
         std::lock_guard guard(mutex_);
         settingsWaiting = pendingSettings_ != nullptr;
-        listWaiting = pendingList_ != nullptr;
+        spare = std::move(spareList_);
     }
     // A copy the writer has not taken yet is left to it; what changed since is copied at a
     // later look, so no copy is made only to be thrown away.
     std::unique_ptr<AppSettings> settings;
-    OwnedEntryList list;
+    std::unique_ptr<EntryListSnapshot> list;
     if (!settingsWaiting &&
         (settingsFailed_.exchange(false) ||
          std::memcmp(&savedSettings_, settings_, sizeof savedSettings_) != 0)) {
         savedSettings_ = *settings_;
         settings = std::make_unique<AppSettings>(*settings_);
     }
-    if (!listWaiting && (listFailed_.exchange(false) || savedChanges_ != list_->changes)) {
+    // Without the spare, the last snapshot still waits for the writer or is being turned into
+    // entries; the list is copied at a later look rather than into fresh memory now.
+    if (spare && (listFailed_.load() || savedChanges_ != list_->changes)) {
+        listFailed_.store(false);
         savedChanges_ = list_->changes;
-        list.reset(CopyEntryListForSave(list_));
+        TakeEntryListSnapshot(list_, spare.get());
+        list = std::move(spare);
     }
-    if (!settings && !list) return;
+    const bool due = settings || list;
     {
         std::lock_guard guard(mutex_);
         if (settings) pendingSettings_ = std::move(settings);
         if (list) pendingList_ = std::move(list);
+        if (spare) spareList_ = std::move(spare);
     }
-    wake_.notify_one();
+    if (due) wake_.notify_one();
 }
 
 void AutoSave::stop() {
@@ -71,9 +91,16 @@ void AutoSave::stop() {
 }
 
 void AutoSave::writeLoop() {
+    // The one snapshot that goes round: filled by a look, emptied here, handed back.
+    auto first = std::make_unique<EntryListSnapshot>();
+    MakeRoom(first.get(), firstEntries_, firstTextBytes_);
+    {
+        std::lock_guard guard(mutex_);
+        spareList_ = std::move(first);
+    }
     for (;;) {
         std::unique_ptr<AppSettings> settings;
-        OwnedEntryList list;
+        std::unique_ptr<EntryListSnapshot> list;
         {
             std::unique_lock guard(mutex_);
             wake_.wait(guard, [this] { return ending_ || pendingSettings_ || pendingList_; });
@@ -83,6 +110,14 @@ void AutoSave::writeLoop() {
         }
         if (settings && SaveSettings(settings.get(), settingsPath_) == 0)
             settingsFailed_.store(true);
-        if (list && SaveEntryList(list.get(), entryListPath_) == 0) listFailed_.store(true);
+        if (list) {
+            const OwnedEntryList entries(EntryListFromSnapshot(*list));
+            MakeRoom(list.get(), list->entries.size(), list->texts.size());
+            {
+                std::lock_guard guard(mutex_);
+                spareList_ = std::move(list);
+            }
+            if (SaveEntryList(entries.get(), entryListPath_) == 0) listFailed_.store(true);
+        }
     }
 }

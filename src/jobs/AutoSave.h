@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "entries/EntryList.h"
+#include "entries/EntryListSnapshot.h"
 #include "store/Settings.h"
 
 // How often the UI thread looks for changes; a change reaches its file within about this time
@@ -20,7 +21,7 @@ inline constexpr int AutoSaveIntervalMs = 400;
 
 // Lives on the UI thread. Every interval it compares the settings with those last saved and the
 // entry list's change count with the one last saved; what changed is copied there (the copy is
-// the only work the UI thread does) and written by a thread of its own, atomically as every
+// the only work the UI thread does: a snapshot in a few flat buffers) and written by a thread of its own, atomically as every
 // save. A save that failed is tried again at the next look.
 class AutoSave {
 public:
@@ -59,7 +60,14 @@ private:
     std::condition_variable wake_;
     // Guarded by mutex_: the copies waiting for the writer, and the end of the writer.
     std::unique_ptr<AppSettings> pendingSettings_;
-    OwnedEntryList pendingList_;
+    std::unique_ptr<EntryListSnapshot> pendingList_;
+    // The snapshot, when neither a look nor the writer holds it: the writer has made room in
+    // it for the next look to fill, so the UI thread copies into memory already in use and
+    // never waits for fresh pages. There is only one; a look that finds none copies later.
+    std::unique_ptr<EntryListSnapshot> spareList_;
+    // The room the first spare gets, measured on the UI thread at construction.
+    std::size_t firstEntries_ = 0;
+    std::size_t firstTextBytes_ = 0;
     bool ending_ = false;
     // Set by the writer when a write failed, so that the next look copies again.
     std::atomic<bool> settingsFailed_{false};

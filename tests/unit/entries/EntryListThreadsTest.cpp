@@ -8,6 +8,7 @@
 #include "RecordingListView.h"
 #include "common/WaitFor.h"
 #include "entries/EntryList.h"
+#include "entries/EntryListSnapshot.h"
 #include "entries/ListLock.h"
 
 namespace {
@@ -54,6 +55,41 @@ TEST(EntryTextsAcrossThreads, RowsNeverSeeAReleasedOrTornText) {
         ++draws;
     }
     worker.join();
+}
+
+// The auto-save takes its snapshot on the UI thread while workers replace titles and paths.
+TEST(EntryTextsAcrossThreads, ASnapshotNeverHoldsATornText) {
+    OwnedEntryList list(CreateEntryList());
+    for (int i = 0; i < 3; ++i) PtrList_Add(list->entries, NewVideoEntry("source"));
+    const std::string first(200, 'a');
+    const std::string second(40, 'b');
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 20000; ++i) {
+            VideoEntry* entry = EntryAt(list.get(), i % 3);
+            SetEntryTitle(entry, (i % 2 ? first : second).c_str());
+            SetEntryOutputPath(entry, (i % 2 ? second : first).c_str());
+        }
+        done = true;
+    });
+    EntryListSnapshot snapshot;
+    int snapshots = 0;
+    const auto whole = [&](const std::string& text) {
+        return text.empty() || text == first || text == second;
+    };
+    bool torn = false;
+    while (!torn && (!done || snapshots == 0)) {
+        TakeEntryListSnapshot(list.get(), &snapshot);
+        for (const EntryListSnapshot::Entry& entry : snapshot.entries) {
+            const char* texts = snapshot.texts.c_str();
+            torn = torn || !whole(texts + entry.title) || !whole(texts + entry.outputPath) ||
+                   std::string(texts + entry.source) != "source";
+        }
+        EXPECT_EQ(3u, snapshot.entries.size());
+        ++snapshots;
+    }
+    worker.join();
+    EXPECT_FALSE(torn);
 }
 
 // Workers read the list only under the lock (choosing an output name); appends and drops at the

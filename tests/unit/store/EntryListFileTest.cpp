@@ -9,6 +9,7 @@
 #include "FileBytes.h"
 #include "common/Sandbox.h"
 #include "entries/EntryList.h"
+#include "entries/EntryListSnapshot.h"
 #include "store/EntryListFile.h"
 #include "support/FixedTexts.h"
 #include "support/RecordStream.h"
@@ -135,6 +136,30 @@ TEST(EntryListFile, RoundTripsEntriesInOrderWithFreshRows) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ExpectEntry(ThreeEntries[i], EntryAt(loaded.get(), i), i);
+    }
+}
+
+// The auto-save writes from a snapshot taken on the UI thread: the file is the same, byte for
+// byte, as one written from the list itself, and a snapshot reused for a smaller list keeps
+// nothing of the larger one.
+TEST(EntryListFile, ASnapshotSavesTheSameBytesAsItsList) {
+    Sandbox sandbox;
+    std::vector<EntryFields> rows = ThreeEntries;
+    rows.push_back({SourceLocalFile, 7, std::string(300, 's'), "Caf\xC3\xA9 \xE2\x80\x94 t",
+                    "/out/" + std::string(250, 'p'), StatusConversionError, ProgressCounts});
+    rows.push_back({SourceWatchPage, 2, "", "", "", StatusStarting, ProgressNone});
+    EntryListSnapshot snapshot;
+    for (const auto& [count, reserved] : {std::pair{5, 0xA1B2C3D4u}, std::pair{2, 9u},
+                                          std::pair{0, 0u}}) {
+        SCOPED_TRACE(count);
+        OwnedEntryList list = MakeList({rows.begin(), rows.begin() + count}, reserved);
+        const std::string direct = sandbox.path("direct.dat");
+        const std::string viaSnapshot = sandbox.path("snapshot.dat");
+        ASSERT_EQ(1, SaveEntryList(list.get(), direct.c_str()));
+        TakeEntryListSnapshot(list.get(), &snapshot);
+        OwnedEntryList rebuilt(EntryListFromSnapshot(snapshot));
+        ASSERT_EQ(1, SaveEntryList(rebuilt.get(), viaSnapshot.c_str()));
+        EXPECT_EQ(Sandbox::read(direct), Sandbox::read(viaSnapshot));
     }
 }
 
