@@ -230,7 +230,7 @@ void MainWindowTest::foldersThatCannotTakeFilesAreRefusedAtStartAndByTheButton()
     std::ofstream(file) << "a file where the folder was";
     folders.writeSettings([&](AppSettings& settings) {
         StrCopyN(settings.destFolder, file.c_str(), PathBufferSize);
-        StrCopyN(settings.tempFolder, "/proc", PathBufferSize);
+        StrCopyN(settings.tempFolder, "/sys", PathBufferSize);
     });
     auto window = StartMainWindow(folders);
     const std::string download = folders.dataFile("Download");
@@ -242,21 +242,23 @@ void MainWindowTest::foldersThatCannotTakeFilesAreRefusedAtStartAndByTheButton()
     const std::vector<std::string> atStart = {
         "Could not use " + file + " as the destination folder: it is not a folder.\n" +
             download + " is used instead until you choose another in Settings.",
-        "Could not use /proc as the temp folder: it cannot be written.\n" + temp +
+        "Could not use /sys as the temp folder: it cannot be written.\n" + temp +
             " is used instead until you choose another in Settings.",
     };
     std::vector<std::string> shown;
     for (const auto& box : shell_->boxes) shown.push_back(box.text);
     QCOMPARE(shown, atStart);
 
-    // The folder button refuses such a folder too, and the one shown stays.
+    // The folder button refuses such a folder too, and the one shown stays. (The picker is
+    // shown /sys, not /proc: Qt remembers the last folder for every later picker, and reading
+    // some files of /proc never ends.)
     WhenModalOpens<QFileDialog>([](QFileDialog* dialog) {
-        dialog->setDirectory(QStringLiteral("/proc"));
+        dialog->setDirectory(QStringLiteral("/sys"));
         static_cast<QDialog*>(dialog)->accept();
     });
     QTest::mouseClick(window->BSelectDir, Qt::LeftButton);
     QCOMPARE(shell_->boxes.size(), size_t{3});
-    QCOMPARE(shell_->boxes[2].text, std::string("Could not use /proc as the destination folder: "
+    QCOMPARE(shell_->boxes[2].text, std::string("Could not use /sys as the destination folder: "
                                                 "it cannot be written.\nChoose another folder."));
     QCOMPARE(window->EdDir->text(), QString::fromStdString(download));
     QCOMPARE(std::string(window->state().settings.destFolder), download);

@@ -276,8 +276,8 @@ private slots:
             std::string message;
         };
         const Row rows[] = {
-            {"destination cannot be written", "/proc", good,
-             "Could not use /proc as the destination folder: it cannot be written.\n"
+            {"destination cannot be written", "/sys", good,
+             "Could not use /sys as the destination folder: it cannot be written.\n"
              "Choose another folder."},
             {"temp is a file", good, file,
              "Could not use " + file + " as the temp folder: it is not a folder.\n"
