@@ -11,11 +11,18 @@
 
 namespace {
 
+// Only an answer about the folder itself refuses it. A full disk, a quota or a lack of
+// descriptors passes and is met, if it lasts, by the job that writes there.
+bool RefusesFiles(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT ||
+           error == ENOTDIR;
+}
+
 // A file system without unnamed files gets a named one, removed at once.
 bool CanCreateNamedFile(const char* folder) {
     std::string pattern = std::string(folder) + "/.vidferry-write-check-XXXXXX";
     const FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (file.get() < 0) return false;
+    if (file.get() < 0) return !RefusesFiles(errno);
     ::unlink(pattern.c_str());
     return true;
 }
@@ -23,8 +30,9 @@ bool CanCreateNamedFile(const char* folder) {
 bool CanCreateFile(const char* folder) {
     const FileDescriptor file(::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (file.get() >= 0) return true;
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
-    return CanCreateNamedFile(folder);
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+        return CanCreateNamedFile(folder);
+    return !RefusesFiles(errno);
 }
 
 } // namespace

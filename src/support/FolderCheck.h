@@ -10,7 +10,8 @@ enum class FolderProblem {
 };
 
 // Looks at path and, for a folder, creates and removes an unnamed file in it: permissions,
-// read-only mounts and special file systems all answer the same way, also for root.
+// read-only mounts and special file systems all answer the same way, also for root. A passing
+// condition (a full disk, no descriptor left) does not make the folder NotWritable.
 FolderProblem CheckWritableFolder(const char* path);
 
 // The reason as a message says it: "it is not a folder", ... Empty for FolderProblem::None.

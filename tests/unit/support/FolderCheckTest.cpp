@@ -26,6 +26,7 @@ TEST(CheckWritableFolder, TellsWhatKeepsAFolderFromTakingFiles) {
         {sandbox.path("a-file"), FolderProblem::NotAFolder},
         {"/dev/null", FolderProblem::NotAFolder},
         // No file can be made here, not even by root.
+        {"/sys", FolderProblem::NotWritable},
         {"/proc", FolderProblem::NotWritable},
         {"/proc/self", FolderProblem::NotWritable},
     };
