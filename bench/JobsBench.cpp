@@ -1,7 +1,8 @@
 // The download job against the curl command-line tool, from the same loopback server to the same
 // disk, measured in one run: the job reports every 10,240-byte chunk and posts the row's redraw,
 // which a real Qt event loop serves; then the transfer alone against the same curl figure. Then
-// four jobs at once with a 10 ms timer on the UI thread, beside the same timer on an idle event
+// four jobs at once, shown in the main window's entry list (with the Status column's bars; run
+// offscreen without a display) with a 10 ms timer on the UI thread, beside the same timer on an idle event
 // loop while four curl tools and then four bare transfers (threads that report to nobody) run, so
 // that the lateness the program causes can be told apart from the lateness of a busy machine. Last,
 // the time shutdown takes with transfers running.
@@ -11,7 +12,9 @@
 // stream come from that server; the stalled transfers of the shutdown figure always come from
 // the server inside.
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -40,6 +43,7 @@
 #include "jobs/UiBridge.h"
 #include "site/Http.h"
 #include "support/FixedTexts.h"
+#include "EntryListWidget.h"
 #include "UiTimer.h"
 
 namespace {
@@ -165,20 +169,56 @@ private:
     std::vector<std::thread> connections_;
 };
 
-// Stands in for the list view: a redraw only notes that the row changed, as the real one does.
-class BenchView : public EntryListView {
+// The entry list of the window: every redraw goes to the real list widget, which repaints the
+// changed rows as the window does. Counts the redraws, the paint events and their time.
+class BenchView : public EntryListView, public QObject {
 public:
-    void lvdClearAll() override {}
-    void lvdSetCount(int) override {}
-    void lvdRedraw(int) override {}
-    void lvdUpdate(int) override { ++updates; }
-    void lvdRemove(int) override {}
-    void lvdGoto(int row) override { focused = row; }
-    int lvdIndexFocused() override { return focused; }
+    void show(const AppState& state) {
+        list_ = MakeEntryListWidget(state, true);
+        list_->viewport()->installEventFilter(this);
+    }
+    void lvdClearAll() override { list_->lvdClearAll(); }
+    void lvdSetCount(int count) override {
+        list_->lvdSetCount(count);
+        // The newest rows are the ones that change: keep them in sight, as a user watching would.
+        list_->scrollToBottom();
+    }
+    void lvdRedraw(int count) override { list_->lvdRedraw(count); }
+    void lvdUpdate(int row) override {
+        ++updates;
+        list_->lvdUpdate(row);
+    }
+    void lvdRemove(int row) override { list_->lvdRemove(row); }
+    void lvdGoto(int row) override { list_->lvdGoto(row); }
+    int lvdIndexFocused() override { return list_->lvdIndexFocused(); }
     void focusList() override {}
     void setBusyCursor(bool) override {}
+    void close() { list_.reset(); }
+
     long updates = 0;
-    int focused = -1;
+    long paints = 0;
+    double paintMs = 0;
+    double longestPaintMs = 0;
+
+protected:
+    // Delivers a paint event itself, inside its own delivery, to time it.
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::Paint || inPaint_) return false;
+        inPaint_ = true;
+        QElapsedTimer clock;
+        clock.start();
+        QCoreApplication::sendEvent(target, event);
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        paintMs += ms;
+        longestPaintMs = std::max(longestPaintMs, ms);
+        ++paints;
+        inPaint_ = false;
+        return true;
+    }
+
+private:
+    std::unique_ptr<TListViewData> list_;
+    bool inPaint_ = false;
 };
 
 struct Folders {
@@ -271,7 +311,11 @@ double CurlSeconds(const std::string& proxy, const std::string& url,
 int main(int argc, char** argv) {
     const std::int64_t mib = argc > 1 ? std::atoll(argv[1]) : 512;
     const std::int64_t bytes = mib << 20;
-    QCoreApplication app(argc, argv);
+    // The list widget needs a screen: without a display it paints offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     BenchServer server(bytes);
     const std::string proxy = argc > 2 ? argv[2] : server.proxy();
     ::setenv("http_proxy", proxy.c_str(), 1);
@@ -289,6 +333,7 @@ int main(int argc, char** argv) {
     state.listLock.create();
     state.view = &view;
     AppStateScope scope(state);
+    view.show(state);
     UiBridgeCreate();
 
     {
@@ -384,6 +429,9 @@ int main(int argc, char** argv) {
 
         const int first = EntryCount(state.entryList.get());
         const long updatesBefore = view.updates;
+        const long paintsBefore = view.paints;
+        const double paintMsBefore = view.paintMs;
+        view.longestPaintMs = 0;
         for (int i = 0; i < 4; ++i)
             AddWatchEntry((std::string("http://www.") + SiteHost + "/watch?v=four" +
                            std::to_string(round) + std::to_string(i))
@@ -391,7 +439,10 @@ int main(int argc, char** argv) {
         const UiFigure jobs = RunUntilConverting(state, first, 4);
         WaitWorkers(state);
         print("four jobs (the program)", jobs);
-        std::printf("  (%ld row redraws through the bridge)\n", view.updates - updatesBefore);
+        std::printf("  (%ld row redraws through the bridge, %ld paints of the list taking %.1f ms, "
+                    "the longest %.1f ms)\n",
+                    view.updates - updatesBefore, view.paints - paintsBefore,
+                    view.paintMs - paintMsBefore, view.longestPaintMs);
 
         const UiFigure bare = FourOnIdleLoop([&](int i) {
             const std::string out =
@@ -436,5 +487,6 @@ int main(int argc, char** argv) {
     std::printf("two flowing and two stalled transfers: ");
     measureShutdown({"bench-e", "bench-f", "stall-a", "stall-b"});
     UiBridgeClose();
+    view.close();
     return 0;
 }

@@ -24,12 +24,9 @@
 #include "entries/EntryList.h"
 #include "jobs/AppState.h"
 #include "support/PtrList.h"
+#include "EntryListWidget.h"
 
 namespace {
-
-// The list's size in the main window at 96 dpi.
-constexpr int ListWidth = 582;
-constexpr int ListHeight = 330;
 
 void FillList(AppState& state) {
     state.entryList.reset(CreateEntryList());
@@ -47,27 +44,6 @@ void FillList(AppState& state) {
         PtrList_Add(state.entryList->entries, entry);
     }
     RenumberEntries(state.entryList.get());
-}
-
-std::unique_ptr<TListViewData> MakeView(const AppState& state, bool bars) {
-    auto view = std::make_unique<TListViewData>();
-    for (int column = 0; column < EntryColumnCount; ++column) {
-        const int width = EntryColumnWidths[column] > 0 ? EntryColumnWidths[column] : -1;
-        view->lvdAddColumn(QString::fromUtf8(EntryColumnTitles[column]), width);
-    }
-    view->lvdSetFullRow();
-    const AppState* app = &state;
-    view->OnLVFastDisplayShort = [app](TListViewData*, LvItem& item) {
-        const VideoEntry* entry = EntryAt(app->entryList.get(), item.iItem);
-        if (entry != nullptr)
-            EntryCellText(entry, item.iSubItem, item.pszText, item.cchTextMax, app->closing());
-    };
-    if (bars) InstallStatusCell(view.get(), state);
-    view->resize(ListWidth, ListHeight);
-    view->lvdSetCount(EntryCount(state.entryList.get()));
-    view->show();
-    QApplication::processEvents();
-    return view;
 }
 
 struct PaintTime {
@@ -118,8 +94,8 @@ int main(int argc, char* argv[]) {
     AppState state;
     FillList(state);
     AppStateScope scope(state);
-    auto plain = MakeView(state, false);
-    auto barred = MakeView(state, true);
+    auto plain = MakeEntryListWidget(state, false);
+    auto barred = MakeEntryListWidget(state, true);
     std::printf("%d rows, %d on a page\n", MaxEntries, plain->verticalScrollBar()->pageStep());
     PaintAllRows(*plain, *barred);
     PaintTime bestPlain{1e300, 1e300};

@@ -31,4 +31,5 @@ var fo = new SWFObject("/player2.swf?video_id=bench&l=3&t=tkbench&fs=1", "movie_
 PAGE
 start_local_nginx "$work" /watch
 
-"$program" "$mib" "http://127.0.0.1:$port"
+# The entry list's widget paints offscreen unless a display is given.
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$program" "$mib" "http://127.0.0.1:$port"
