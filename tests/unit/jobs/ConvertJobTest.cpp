@@ -67,10 +67,11 @@ TEST(BuildFilterPairTest, TheLocalFilesFilterIsTheFivePairs) {
 class ConvertJobTest : public JobsTest {
 protected:
     // A short real media file made by the encoder itself.
-    std::string MakeMedia(const std::string& name, bool video) {
+    std::string MakeMedia(const std::string& name, bool video, const std::string& seconds = "1") {
         const std::string path = sandbox.path(name);
-        std::vector<std::string> arguments = {
-            "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
+        std::vector<std::string> arguments = {"ffmpeg", "-v",    "error",
+                                              "-y",     "-f",    "lavfi",
+                                              "-i",     "sine=frequency=440:duration=" + seconds};
         if (video) {
             for (const char* argument :
                  {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1"})
@@ -90,7 +91,9 @@ protected:
 };
 
 // Counts, every few milliseconds on a thread of its own, the encoder processes that are children
-// of this process, and keeps the highest count seen.
+// of this process, and keeps the highest count seen. Only this process's children are looked at
+// (each thread's list in /proc), not every process of the machine: a scan of all of /proc every
+// few milliseconds took processor time from the encoders it watched.
 class EncoderCounter {
 public:
     EncoderCounter()
@@ -108,19 +111,21 @@ public:
 
 private:
     static int Count() {
-        const std::string parent = std::to_string(::getpid());
         int count = 0;
-        DIR* proc = ::opendir("/proc");
-        if (proc == nullptr) return 0;
-        while (const dirent* item = ::readdir(proc)) {
-            if (item->d_name[0] < '0' || item->d_name[0] > '9') continue;
-            std::ifstream stat(std::string("/proc/") + item->d_name + "/stat");
-            std::string pid, name, state, ppid;
-            // "pid (comm) state ppid ...": our encoder's name holds no blank.
-            if (stat >> pid >> name >> state >> ppid && name == "(ffmpeg)" && ppid == parent)
-                ++count;
+        DIR* tasks = ::opendir("/proc/self/task");
+        if (tasks == nullptr) return 0;
+        while (const dirent* task = ::readdir(tasks)) {
+            if (task->d_name[0] < '0' || task->d_name[0] > '9') continue;
+            std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+            for (std::string child; children >> child;) {
+                std::ifstream stat("/proc/" + child + "/stat");
+                std::string pid, name;
+                // "pid (comm) ...": our encoder's name holds no blank. One that has ended but
+                // is not yet reaped still counts: its slot is not given back before that.
+                if (stat >> pid >> name && name == "(ffmpeg)") ++count;
+            }
         }
-        ::closedir(proc);
+        ::closedir(tasks);
         return count;
     }
 
@@ -133,7 +138,8 @@ TEST_F(ConvertJobTest, AHundredFilesAddedAtOnceNeverRunMoreThanTheLimit) {
     constexpr int files = 100;
     constexpr int limit = 2;
     state.queue.setLimits(limit, DefaultTransferLimit);
-    const std::string clip = MakeMedia("clip.wav", false);
+    // A tenth of a second: what is checked is the queue, not the encoding.
+    const std::string clip = MakeMedia("clip.wav", false, "0.1");
     std::vector<std::string> sources;
     for (int i = 0; i < files; ++i) {
         sources.push_back(sandbox.path("clip" + std::to_string(i) + ".wav"));
