@@ -4,8 +4,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "JobsFixture.h"
 #include "common/IdleFifoWriter.h"
@@ -110,23 +113,43 @@ public:
     int most() const { return most_.load(); }
 
 private:
+    // An encoder as its /proc/<pid>/stat names it: its pid and its start time, so that a pid
+    // given to another process meanwhile is not taken for it.
+    struct Encoder {
+        std::string pid;
+        std::string started;
+        bool operator==(const Encoder&) const = default;
+    };
+
+    // Only an encoder ("pid (ffmpeg) state ... starttime", field 22; the name holds no blank).
+    // One that has ended but is not yet reaped still counts: its slot is not given back before.
+    static std::optional<Encoder> EncoderAt(const std::string& pid) {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string field;
+        std::vector<std::string> fields;
+        while (fields.size() < 22 && stat >> field) fields.push_back(field);
+        if (fields.size() < 22 || fields[1] != "(ffmpeg)") return std::nullopt;
+        return Encoder{pid, fields[21]};
+    }
+
+    // The lists are read one thread after another, so one scan alone may see an encoder that
+    // ended before a later one started. Those found are therefore looked at again after the
+    // scan: each still there was alive from its first look to its second, so all of them were
+    // alive together when the scan ended. The count never exceeds what really ran at once.
     static int Count() {
-        int count = 0;
+        std::vector<Encoder> seen;
         DIR* tasks = ::opendir("/proc/self/task");
         if (tasks == nullptr) return 0;
         while (const dirent* task = ::readdir(tasks)) {
             if (task->d_name[0] < '0' || task->d_name[0] > '9') continue;
             std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
-            for (std::string child; children >> child;) {
-                std::ifstream stat("/proc/" + child + "/stat");
-                std::string pid, name;
-                // "pid (comm) ...": our encoder's name holds no blank. One that has ended but
-                // is not yet reaped still counts: its slot is not given back before that.
-                if (stat >> pid >> name && name == "(ffmpeg)") ++count;
-            }
+            for (std::string child; children >> child;)
+                if (const auto encoder = EncoderAt(child)) seen.push_back(*encoder);
         }
         ::closedir(tasks);
-        return count;
+        return static_cast<int>(std::count_if(seen.begin(), seen.end(), [](const Encoder& e) {
+            return EncoderAt(e.pid) == e;
+        }));
     }
 
     std::atomic<bool> stop_{false};
