@@ -14,8 +14,8 @@
 
 #include "app/CommandStates.h"
 #include "app/DataFolder.h"
-#include "app/FolderChoice.h"
 #include "app/DesktopNotifier.h"
+#include "app/FolderChoice.h"
 #include "app/SelectionCommands.h"
 #include "app/TipDialog.h"
 #include "app/WindowPlacement.h"
