@@ -228,9 +228,10 @@ int main() {
         EntryListSnapshot snapshot;
         TakeEntryListSnapshot(list.get(), &snapshot);
     });
-    std::printf("auto-save, UI thread per save of the full list: %.2f ms (into fresh memory %.2f ms), "
-                "longest of 20 looks %d ms apart %.2f ms\n",
-                lookMs, copyListMs, AutoSaveIntervalMs / 10, longestLookMs);
+    std::printf(
+        "auto-save, UI thread per save of the full list: %.2f ms (into fresh memory %.2f ms), "
+        "longest of 20 looks %d ms apart %.2f ms\n",
+        lookMs, copyListMs, AutoSaveIntervalMs / 10, longestLookMs);
     std::printf("a save on the UI thread would hold it %.2f ms: ratio hold / save %.3f\n", saveMs,
                 lookMs / saveMs);
 
