@@ -349,8 +349,14 @@ TEST(RunEncoder, EncoderEndedAtShutdownCountsAsFailed) {
     const auto started = std::chrono::steady_clock::now();
     std::thread worker(
         [&] { result = RunEncoder(FakeEncoder, input.c_str(), output.c_str(), Wav, &pid); });
-    ASSERT_TRUE(
-        WaitFor([&] { return pid.load() != 0 && fs::exists(output); }, std::chrono::seconds(10)));
+    // The encoder creates its output before it writes into it; ended in between, the output is
+    // empty and the run counts as one without output, not as one ended by the signal.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::error_code missing;
+            return pid.load() != 0 && fs::file_size(output, missing) == 10;
+        },
+        std::chrono::seconds(10)));
     EndEncoder(&pid);
     worker.join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
