@@ -10,7 +10,7 @@
 
 #include "app/DialogLook.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHelpers.h"
+#include "app/ShellHelpers.h"
 #include "support/Strings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "entries/EntryList.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHooks.h"
+#include "app/ShellHooks.h"
 
 void EntryCellToolTip(const VideoEntry* entry, int column, char* text, int size) {
     if (text == nullptr || size <= 0) return;

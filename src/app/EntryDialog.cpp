@@ -7,8 +7,8 @@
 
 #include "app/DialogLook.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHelpers.h"
-#include "support/ShellHooks.h"
+#include "app/ShellHelpers.h"
+#include "app/ShellHooks.h"
 #include "support/Strings.h"
 
 TFEEntry::TFEEntry(QWidget* owner) : QDialog(owner) {

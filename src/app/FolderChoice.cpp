@@ -1,7 +1,7 @@
 #include "app/FolderChoice.h"
 
 #include "support/FixedTexts.h"
-#include "support/ShellHooks.h"
+#include "app/ShellHooks.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "app/CommandStates.h"
-#include "app/DataFolder.h"
+#include "store/DataFolder.h"
 #include "app/DesktopNotifier.h"
 #include "app/FolderChoice.h"
 #include "app/SelectionCommands.h"
@@ -36,23 +36,28 @@
 #include "store/EntryListFile.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHelpers.h"
-#include "support/ShellHooks.h"
+#include "app/ShellHelpers.h"
+#include "app/ShellHooks.h"
 
 TFMain* FMain = nullptr;
 
 namespace {
 
+void OfferUpdate() {
+    // The question is shown as it is; a "%" in it must not be read as a conversion.
+    if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "%s", UpdateQuestion) == IdOk)
+        OpenUrl(HomePageUrl);
+}
+
 // The update check runs beside the window; a newer version is offered from the window's own
 // loop, so the request's thread does not wait while the question is open.
-void StartUpdateCheck(UpdateCheckJob& job, AppState& state, QObject* window) {
+void StartUpdateCheck(UpdateCheckJob& job, JobContext& state, QObject* window) {
     if (state.settings.checkForUpdates == 0) return;
     job.start(VersionUrl, &state.settings.lastUpdateCheckDay, UpdateCheckIntervalDays,
               TodayDayNumber(), [&state, window](const char* published) {
                   QTimer::singleShot(0, window, [&state, text = std::string(published)] {
-                      if (!state.closing())
-                          OfferUpdate(text.c_str(), VersionText, AppTitle, UpdateQuestion,
-                                      HomePageUrl);
+                      if (!state.closing() && IsNewerVersion(text.c_str(), VersionText))
+                          OfferUpdate();
                   });
               });
 }
@@ -70,7 +75,6 @@ TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
       extractorVersion_(std::make_unique<ExtractorVersionJob>()) {
     StrCopyN(programFolder_, setup.programFolder.c_str(), ProgramPathBufferSize);
     StrCopyN(dataFolder_, setup.dataFolder.c_str(), ProgramPathBufferSize);
-    scope_.emplace(state_);
     FMain = this;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -79,7 +83,7 @@ TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
     CreateControls();
     CreateMenus();
     ConnectHandlers();
-    new WorkIntake(this, LVBook);
+    new WorkIntake(this, LVBook, [this](const QList<WorkItem>& items) { AddWorkItems(items); });
     FormCreate();
 }
 
@@ -128,9 +132,9 @@ void TFMain::FormCreate() {
     setWindowTitle(QString::fromUtf8(AppTitle));
 
     SetDefaultSettings(&state_.settings);
-    JoinFolder(state_.settingsPath, dataFolder_, SettingsFileName);
+    JoinFolder(settingsPath_, dataFolder_, SettingsFileName);
     LoadOutcome settingsLoad = LoadOutcome::NoFile;
-    LoadSettings(&state_.settings, state_.settingsPath, &settingsLoad);
+    LoadSettings(&state_.settings, settingsPath_, &settingsLoad);
     // What the file holds: the repair and the update check below may change the record, and
     // those changes are saved like any other.
     const AppSettings stored = state_.settings;
@@ -149,19 +153,17 @@ void TFMain::FormCreate() {
     SetMainSettingsVisible(state_.settings.showMainSettings != 0);
 
     state_.entryList.reset(CreateEntryList());
-    JoinFolder(state_.entryListPath, dataFolder_, EntryListFileName);
+    JoinFolder(entryListPath_, dataFolder_, EntryListFileName);
     LoadOutcome listLoad = LoadOutcome::NoFile;
-    LoadEntryList(state_.entryList.get(), state_.entryListPath, &listLoad);
+    LoadEntryList(state_.entryList.get(), entryListPath_, &listLoad);
     char defaultTemp[ProgramPathBufferSize];
     JoinFolder(defaultTemp, dataFolder_, DefaultTempFolderName);
-    RemoveLeftoversOfKilledRuns(state_.settingsPath, state_.entryListPath, defaultTemp,
+    RemoveLeftoversOfKilledRuns(settingsPath_, entryListPath_, defaultTemp,
                                 state_.settings.tempFolder);
 
-    state_.view = this;
-    state_.window.showBusyAnimation = [this](bool on) { ShowBusyAnimation(on); };
-    state_.window.updateCommandStates = [this] { UpdateCommandStates(); };
-    auto* notifier = new DesktopNotifier([this] { return isActiveWindow(); }, {}, this);
-    state_.window.entryEnded = [notifier](const VideoEntry* entry) { notifier->entryEnded(entry); };
+    state_.display = this;
+    state_.events = this;
+    notifier_ = new DesktopNotifier([this] { return isActiveWindow(); }, {}, this);
 
     if (!state_.listLock.exists()) state_.listLock.create();
 
@@ -170,14 +172,18 @@ void TFMain::FormCreate() {
     UpdateCommandStates();
     created_ = true;
 
-    autoSave_ = std::make_unique<AutoSave>(&state_.settings, state_.settingsPath,
-                                           state_.entryList.get(), state_.entryListPath,
+    autoSave_ = std::make_unique<AutoSave>(&state_.settings, settingsPath_,
+                                           state_.entryList.get(), entryListPath_,
                                            settingsLoad == LoadOutcome::NoFile ? nullptr : &stored);
     TellRefusedFolders(refusedFolders, state_.settings);
-    const bool settingsDamaged =
-        KeepDamagedFile(settingsLoad, state_.settingsPath, DamagedSettingsMessage);
-    if (KeepDamagedFile(listLoad, state_.entryListPath, DamagedListMessage) || settingsDamaged)
-        autoSave_->saveSoon();
+    std::string keptAs;
+    const bool settingsDamaged = KeepDamagedFile(settingsLoad, settingsPath_, &keptAs);
+    if (settingsDamaged)
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, DamagedSettingsMessage, keptAs.c_str());
+    const bool listDamaged = KeepDamagedFile(listLoad, entryListPath_, &keptAs);
+    if (listDamaged)
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, DamagedListMessage, keptAs.c_str());
+    if (listDamaged || settingsDamaged) autoSave_->saveSoon();
 }
 
 void TFMain::showEvent(QShowEvent* event) {
@@ -192,7 +198,7 @@ void TFMain::showEvent(QShowEvent* event) {
 void TFMain::FormActivate() {
     formActivated_ = true;
     const int count = EntryCount(state_.entryList.get());
-    RefreshEntryRows(this, count);
+    showAllRows(count);
     LVBook->setFocus(Qt::ActiveWindowFocusReason);
     RestoreColumnWidths(LVBook, PlacementFile(dataFolder_));
     ShareColumnsFromNowOn(LVBook);
@@ -224,19 +230,18 @@ void TFMain::FormDestroy() {
     autoSave_.reset();
     extractorVersion_->stop();
     StorePanelSettings();
-    SaveSettings(&state_.settings, state_.settingsPath);
+    SaveSettings(&state_.settings, settingsPath_);
     SaveWindowPlacement(this, LVBook, PlacementFile(dataFolder_));
     // Unfinished entries become Cancelled and lose their output files; their transfers and
     // encoders are ended first and every worker has ended afterwards, so none touches a freed
     // entry.
-    EndAllJobs();
-    SaveEntryList(state_.entryList.get(), state_.entryListPath);
+    EndAllJobs(state_);
+    SaveEntryList(state_.entryList.get(), entryListPath_);
     state_.entryList.reset();
     UiBridgeClose();
-    state_.view = nullptr;
-    state_.window = {};
+    state_.display = nullptr;
+    state_.events = nullptr;
     SetHelpHandler({});
-    scope_.reset();
 }
 
 bool TFMain::ApplicationHelp(std::uint16_t command, std::int32_t data, bool* callHelp) {
@@ -316,21 +321,31 @@ void TFMain::UpdateCommandStates() {
     updatingStates_ = false;
 }
 
-void TFMain::lvdClearAll() {
+void TFMain::showAllRows(int count) {
+    setBusyCursor(true);
     LVBook->lvdClearAll();
-}
-void TFMain::lvdSetCount(int count) {
     LVBook->lvdSetCount(count);
+    if (count > 0) LVBook->lvdRedraw(count);
+    setBusyCursor(false);
 }
-void TFMain::lvdRedraw(int count) {
-    LVBook->lvdRedraw(count);
-}
-void TFMain::lvdUpdate(int row) {
+void TFMain::showRowChanged(int row) {
     LVBook->lvdUpdate(row);
 }
-void TFMain::lvdRemove(int row) {
+void TFMain::showRowRemoved(int row) {
     LVBook->lvdRemove(row);
 }
+
+void TFMain::workBusy(bool busy) {
+    ShowBusyAnimation(busy);
+}
+void TFMain::entryEnded(const VideoEntry* entry) {
+    UpdateCommandStates();
+    notifier_->entryEnded(entry);
+}
+void TFMain::encoderMissing() {
+    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", EncoderMissingMessage);
+}
+
 void TFMain::lvdGoto(int row) {
     LVBook->lvdGoto(row);
 }

@@ -6,15 +6,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "entries/EntryListView.h"
-#include "jobs/AppState.h"
+#include "entries/EntryListDisplay.h"
 #include "jobs/AutoSave.h"
+#include "jobs/JobContext.h"
+#include "jobs/JobEvents.h"
+#include "jobs/WorkItems.h"
 #include "support/Strings.h"
 
 class ClickLabel;
+class DesktopNotifier;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -29,6 +32,7 @@ class ExtractorVersionJob;
 class UpdateCheckJob;
 struct LvChange;
 struct LvItem;
+struct AddOutcome;
 
 // Where the window finds its files: the program folder holds the help and may hold the encoder;
 // the data folder holds the settings, the entry list and the default Download and Temp folders.
@@ -41,7 +45,7 @@ struct MainWindowSetup {
 enum HelpCommand : std::uint16_t { HelpCommandNone = 0, HelpContext = 1 };
 inline constexpr int MainMenuHelpContext = 10;
 
-class TFMain : public QMainWindow, public EntryListView {
+class TFMain : public QMainWindow, public EntryListDisplay, public JobEvents {
     Q_OBJECT
 public:
     // Builds the window and runs FormCreate; the window is not shown yet.
@@ -49,7 +53,9 @@ public:
     // Runs FormDestroy unless it has run already.
     ~TFMain() override;
 
-    AppState& state() { return state_; }
+    JobContext& state() { return state_; }
+    const char* settingsPath() const { return settingsPath_; }
+    const char* entryListPath() const { return entryListPath_; }
     const char* helpFile() const { return helpFile_; }
     // True once FormActivate has begun.
     bool hasActivated() const { return formActivated_; }
@@ -74,6 +80,12 @@ public:
     int PlayFocusedEntry();
     void UpdateCommandStates();
     int ConvertLocalVideos();
+    // Adds each item the way of its kind, in order, and says so when one is refused.
+    void AddWorkItems(const QList<WorkItem>& items);
+    // Adds an entry for a typed or handed-over address: a refused one is told with a message,
+    // an added one is focused in the list.
+    void AddWatchAddress(const char* typed);
+    void AddLocalFile(const char* path);
 
     void AddVideo1Click();
     void AddVideo2Click();
@@ -120,15 +132,21 @@ public:
     void PopupMenu1Popup();
     void LVBookLVFastDisplayShort(TListViewData* Sender, LvItem& plv);
 
-    void lvdClearAll() override;
-    void lvdSetCount(int count) override;
-    void lvdRedraw(int count) override;
-    void lvdUpdate(int row) override;
-    void lvdRemove(int row) override;
-    void lvdGoto(int row) override;
-    int lvdIndexFocused() override;
-    void focusList() override;
-    void setBusyCursor(bool busy) override;
+    // The entry list as the jobs and the list change it.
+    void showAllRows(int count) override;
+    void showRowChanged(int row) override;
+    void showRowRemoved(int row) override;
+    // What the jobs tell.
+    void workBusy(bool busy) override;
+    void entryEnded(const VideoEntry* entry) override;
+    void encoderMissing() override;
+
+    // Focuses and selects the row and scrolls to it.
+    void lvdGoto(int row);
+    int lvdIndexFocused();
+    // Gives the list the keyboard focus.
+    void focusList();
+    void setBusyCursor(bool busy);
 
     QFrame* PanelTop = nullptr;
     QToolBar* ToolBar1 = nullptr;
@@ -199,8 +217,18 @@ private:
     void ConnectHandlers();
     bool RouteWindowKey(QObject* watched, QEvent* event);
 
-    AppState state_;
-    std::optional<AppStateScope> scope_;
+    // Shows an added entry, or tells why nothing was added.
+    void ShowAddOutcome(const AddOutcome& outcome);
+    // The row to focus after a change of the list, if any.
+    void ShowRow(int row);
+    // Delete Entry on the focused row alone, or on several selected rows.
+    void DeleteFocusedEntry();
+    void DeleteSelectedEntries(const std::vector<int>& rows);
+
+    JobContext state_;
+    char settingsPath_[ProgramPathBufferSize]{};
+    char entryListPath_[ProgramPathBufferSize]{};
+    DesktopNotifier* notifier_ = nullptr;
     std::unique_ptr<UpdateCheckJob> updateCheck_;
     std::unique_ptr<AutoSave> autoSave_;
     std::unique_ptr<ExtractorVersionJob> extractorVersion_;
@@ -214,5 +242,5 @@ private:
     bool updatingStates_ = false;
 };
 
-// The one main window while it exists; the jobs' callbacks reach it through the program state.
+// The one main window while it exists.
 extern TFMain* FMain;

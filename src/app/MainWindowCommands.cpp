@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -26,8 +27,8 @@
 #include "jobs/JobCallbacks.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHelpers.h"
-#include "support/ShellHooks.h"
+#include "app/ShellHelpers.h"
+#include "app/ShellHooks.h"
 
 namespace {
 
@@ -61,15 +62,54 @@ int TFMain::PlayFocusedEntry() {
 int TFMain::ConvertLocalVideos() {
     std::vector<std::string> files;
     if (ChooseLocalFiles(this, &state_.settings, &files) == 0) return 0;
-    for (const std::string& file : files) AddLocalEntry(file.c_str());
+    for (const std::string& file : files) AddLocalFile(file.c_str());
     return 1;
+}
+
+void TFMain::AddWorkItems(const QList<WorkItem>& items) {
+    for (const WorkItem& item : items) {
+        if (item.kind == WorkItem::LocalFile)
+            AddLocalFile(QFile::encodeName(item.text).constData());
+        else
+            AddWatchAddress(item.text.toUtf8().constData());
+    }
+}
+
+void TFMain::AddWatchAddress(const char* typed) {
+    ShowAddOutcome(AddWatchEntry(state_, typed));
+}
+
+void TFMain::AddLocalFile(const char* path) {
+    const int row = AddLocalEntry(state_, path);
+    ShowAddOutcome({row < 0 ? AddOutcome::ListFull : AddOutcome::Added, row});
+}
+
+void TFMain::ShowAddOutcome(const AddOutcome& outcome) {
+    switch (outcome.kind) {
+    case AddOutcome::Added:
+        focusList();
+        lvdGoto(outcome.row);
+        break;
+    case AddOutcome::InvalidAddress:
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", InvalidUrlMessage);
+        break;
+    case AddOutcome::NoExtractor:
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", NoExtractorMessage);
+        break;
+    case AddOutcome::ListFull:
+        break;
+    }
+}
+
+void TFMain::ShowRow(int row) {
+    if (row >= 0) lvdGoto(row);
 }
 
 void TFMain::AddVideo1Click() {
     // The dialog opens with the address the user has just copied, if any.
     char address[VideoUrlBufferSize] = "";
     StrCopyN(address, ClipboardAddress().toUtf8().constData(), VideoUrlBufferSize);
-    if (AskVideoUrl(this, address)) AddWatchEntry(address);
+    if (AskVideoUrl(this, address)) AddWatchAddress(address);
 }
 void TFMain::AddVideo2Click() {
     AddVideo1Click();
@@ -94,10 +134,40 @@ void TFMain::DeleteEntry1Click() {
     // One row keeps the single-entry command as it always was; with several, entries still
     // working (waiting ones too) are skipped.
     if (rows.size() <= 1)
-        DeleteFocusedEntry(list, this, &state_.listLock, &WithdrawWaitingEntry);
+        DeleteFocusedEntry();
     else
-        DeleteEntryRows(list, this, &state_.listLock, rows);
+        DeleteSelectedEntries(rows);
     UpdateCommandStates();
+}
+
+void TFMain::DeleteFocusedEntry() {
+    EntryList* list = state_.entryList.get();
+    const EntryDeletion checked = CheckEntryDeletion(list, lvdIndexFocused(), true);
+    if (checked.verdict == EntryDeletion::NoEntry) return;
+    if (checked.verdict == EntryDeletion::InUse) {
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete a processing entry");
+        return;
+    }
+    if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?") != IdOk) return;
+    ShowRow(DeleteCheckedEntry(list, this, &state_.listLock, checked, &WithdrawWaitingEntry));
+}
+
+void TFMain::DeleteSelectedEntries(const std::vector<int>& rows) {
+    EntryList* list = state_.entryList.get();
+    const RowsDeletion checked = CheckRowsDeletion(list, rows);
+    if (checked.inUse == 1)
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete a processing entry");
+    else if (checked.inUse > 1)
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete %d processing entries",
+                      checked.inUse);
+    const int asked = static_cast<int>(checked.chosen.size());
+    if (asked == 0) return;
+    const int answer =
+        asked == 1 ? AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?")
+                   : AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete %d entries ?",
+                                   asked);
+    if (answer != IdOk) return;
+    ShowRow(DeleteCheckedRows(list, this, &state_.listLock, checked).rowToShow);
 }
 void TFMain::DeleteEntry2Click() {
     DeleteEntry1Click();
@@ -106,7 +176,7 @@ void TFMain::DeleteEntry2Click() {
 void TFMain::Stop1Click() {
     const EntryList* list = state_.entryList.get();
     for (int row : RowsFor(list, CommandRows(LVBook, EntryCount(list)), &CommandStates::stop))
-        StopDownload(row);
+        StopDownload(state_, row);
 }
 void TFMain::Stop2Click() {
     Stop1Click();
@@ -114,7 +184,7 @@ void TFMain::Stop2Click() {
 void TFMain::Resume1Click() {
     const EntryList* list = state_.entryList.get();
     for (int row : RowsFor(list, CommandRows(LVBook, EntryCount(list)), &CommandStates::resume))
-        ResumeDownload(row);
+        ResumeDownload(state_, row);
     UpdateCommandStates();
 }
 void TFMain::Resume2Click() {
@@ -154,7 +224,7 @@ void TFMain::Exit1Click() {
 
 void TFMain::Settings1Click() {
     if (!EditSettings(this, &state_.settings)) return;
-    SaveSettings(&state_.settings, state_.settingsPath);
+    SaveSettings(&state_.settings, settingsPath_);
     ApplyJobLimits();
     ShowPanelSettings();
 }
@@ -203,7 +273,7 @@ void TFMain::Label4Click() {
 
 void TFMain::BDownloadClick() {
     const QByteArray address = EVideoEntry->text().toUtf8();
-    AddWatchEntry(address.constData());
+    AddWatchAddress(address.constData());
     EVideoEntry->clear();
 }
 

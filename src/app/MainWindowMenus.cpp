@@ -15,7 +15,7 @@
 #include "app/MainWindow.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
-#include "support/ShellHelpers.h"
+#include "app/ShellHelpers.h"
 
 namespace {
 

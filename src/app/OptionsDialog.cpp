@@ -12,7 +12,7 @@
 #include "app/FolderChoice.h"
 #include "presets/Presets.h"
 #include "store/Settings.h"
-#include "support/ShellHelpers.h"
+#include "app/ShellHelpers.h"
 #include "support/Strings.h"
 
 namespace {

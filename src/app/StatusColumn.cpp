@@ -4,10 +4,10 @@
 #include "controls/ProgressCellDelegate.h"
 #include "entries/EntryList.h"
 #include "entries/StatusCell.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 
-void InstallStatusCell(TListViewData* view, const AppState& state) {
-    const AppState* app = &state;
+void InstallStatusCell(TListViewData* view, const JobContext& state) {
+    const JobContext* app = &state;
     auto* delegate = new ProgressCellDelegate(
         StatusBarFull,
         [app](int row) {

@@ -3,7 +3,7 @@
 #pragma once
 
 class TListViewData;
-struct AppState;
+struct JobContext;
 
 // The delegate belongs to the view; state must outlive it.
-void InstallStatusCell(TListViewData* view, const AppState& state);
+void InstallStatusCell(TListViewData* view, const JobContext& state);

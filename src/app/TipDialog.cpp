@@ -14,7 +14,7 @@
 #include "app/DialogLook.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHelpers.h"
+#include "app/ShellHelpers.h"
 #include "support/Strings.h"
 
 namespace {

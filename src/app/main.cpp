@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/DataFolder.h"
+#include "store/DataFolder.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
@@ -15,7 +15,7 @@
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
 #include "support/Paths.h"
-#include "support/ShellHelpers.h"
+#include "app/ShellHelpers.h"
 #include "support/Strings.h"
 
 namespace {
@@ -68,12 +68,12 @@ int main(int argc, char* argv[]) {
         TFMain window(MainWindowSetup{programFolder, dataFolder});
         instance.setReceiver([&window](const QString& workingFolder, const QStringList& more) {
             BringForward(&window);
-            AddWorkItems(ArgumentWorkItems(workingFolder, more));
+            window.AddWorkItems(ArgumentWorkItems(workingFolder, more));
         });
         window.show();
         if (!arguments.isEmpty()) {
             const QList<WorkItem> items = ArgumentWorkItems(QDir::currentPath(), arguments);
-            QTimer::singleShot(0, &window, [items] { AddWorkItems(items); });
+            QTimer::singleShot(0, &window, [&window, items] { window.AddWorkItems(items); });
         }
         QApplication::exec();
         instance.stopListening();

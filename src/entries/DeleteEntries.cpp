@@ -2,70 +2,93 @@
 
 #include <algorithm>
 #include <mutex>
-#include <unordered_set>
 
 #include "entries/EntryList.h"
-#include "entries/EntryListView.h"
+#include "entries/EntryListDisplay.h"
 #include "entries/ListLock.h"
-#include "support/FixedTexts.h"
 #include "support/Indices.h"
-#include "support/ShellHooks.h"
 
-int DeleteEntryRows(EntryList* list, EntryListView* view, ListLock* lock, std::vector<int> rows) {
+EntryDeletion CheckEntryDeletion(const EntryList* list, int row, bool canWithdraw) {
+    EntryDeletion checked;
     const int count = EntryCount(list);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [count](int row) { return row < 0 || row >= count; }),
-               rows.end());
-    if (rows.empty()) return 0;
+    if (row < 0 || count == 0) return checked;
+    checked.row = std::min(row, count - 1);
+    checked.entry = EntryAt(list, checked.row);
+    const bool waiting =
+        canWithdraw && checked.entry->waiting.load(std::memory_order_acquire) != 0;
+    checked.verdict = EntryInUse(checked.entry) && !waiting ? EntryDeletion::InUse
+                                                            : EntryDeletion::Allowed;
+    return checked;
+}
 
-    std::unordered_set<const VideoEntry*> chosen;
-    int processing = 0;
-    for (int row : rows) {
-        const VideoEntry* entry = EntryAt(list, row);
-        if (EntryInUse(entry))
-            ++processing;
-        else
-            chosen.insert(entry);
-    }
-    if (processing == 1)
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete a processing entry");
-    else if (processing > 1)
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete %d processing entries",
-                      processing);
-    const int asked = static_cast<int>(chosen.size());
-    if (asked == 0) return 0;
-    const int answer =
-        asked == 1 ? AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?")
-                   : AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete %d entries ?",
-                                   asked);
-    if (answer != IdOk) return 0;
+int DeleteCheckedEntry(EntryList* list, EntryListDisplay* display, ListLock* lock,
+                       const EntryDeletion& checked, bool (*withdraw)(VideoEntry*)) {
+    if (checked.verdict != EntryDeletion::Allowed) return -1;
+    int row = checked.row;
+    VideoEntry* entry = checked.entry;
+    // Out of the queue first, without the lock: its worker still redraws the row as it ends.
+    if (EntryAt(list, row) != entry) return -1;
+    if (withdraw != nullptr && entry->waiting.load(std::memory_order_acquire) != 0 &&
+        !withdraw(entry))
+        return -1;
 
     std::unique_lock<std::mutex> guard;
     if (lock != nullptr) guard = lock->acquire();
-    // The questions ran modal loops: entries may have been added, dropped or restarted since, so
-    // look for them by identity and check again that they are idle. One pass keeps the rest in
-    // order.
+    // The question ran a modal loop: make sure the entry is still there and still idle.
+    if (EntryAt(list, row) != entry || EntryInUse(entry)) return -1;
+    FreeVideoEntry(entry);
+    PtrList_Delete(list->entries, row);
+    ++list->changes;
+    if (display != nullptr) display->showRowRemoved(row);
+    const int remaining = EntryCount(list);
+    for (int i = row; i < remaining; ++i) EntryAt(list, i)->row.store(i, std::memory_order_relaxed);
+    MoveIndex(&row, remaining, MoveByStep, 0);
+    return remaining > 0 ? row : -1;
+}
+
+RowsDeletion CheckRowsDeletion(const EntryList* list, std::vector<int> rows) {
+    const int count = EntryCount(list);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    RowsDeletion checked;
+    for (int row : rows) {
+        if (row < 0 || row >= count) continue;
+        const VideoEntry* entry = EntryAt(list, row);
+        if (EntryInUse(entry))
+            ++checked.inUse;
+        else
+            checked.chosen.insert(entry);
+    }
+    return checked;
+}
+
+RowsDeleted DeleteCheckedRows(EntryList* list, EntryListDisplay* display, ListLock* lock,
+                              const RowsDeletion& checked) {
+    RowsDeleted result;
+    if (checked.chosen.empty()) return result;
+    std::unique_lock<std::mutex> guard;
+    if (lock != nullptr) guard = lock->acquire();
+    // Entries may have been added, dropped or restarted since the check, so look for them by
+    // identity and check again that they are idle. One pass keeps the rest in order.
     PtrList* items = list->entries;
     int kept = 0;
     int firstGone = -1;
-    int deleted = 0;
     for (int i = 0; i < items->count; ++i) {
         auto* entry = static_cast<VideoEntry*>(items->items[i]);
-        if (chosen.count(entry) != 0 && !EntryInUse(entry)) {
+        if (checked.chosen.count(entry) != 0 && !EntryInUse(entry)) {
             if (firstGone < 0) firstGone = i;
             FreeVideoEntry(entry);
-            ++deleted;
+            ++result.deleted;
             continue;
         }
         items->items[kept++] = entry;
     }
     items->count = kept;
-    if (deleted == 0) return 0;
+    if (result.deleted == 0) return result;
+    ++list->changes;
     RenumberEntries(list);
-    RefreshEntryRows(view, kept);
+    if (display != nullptr) display->showAllRows(kept);
     MoveIndex(&firstGone, kept, MoveByStep, 0);
-    if (kept > 0) view->lvdGoto(firstGone);
-    return deleted;
+    result.rowToShow = kept > 0 ? firstGone : -1;
+    return result;
 }

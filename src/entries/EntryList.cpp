@@ -8,14 +8,12 @@
 #include <limits>
 #include <new>
 
-#include "entries/EntryListView.h"
+#include "entries/EntryListDisplay.h"
 #include "entries/EntryRecord.h"
 #include "entries/ListLock.h"
 #include "presets/Presets.h"
 #include "support/FixedTexts.h"
-#include "support/Indices.h"
 #include "support/Memory.h"
-#include "support/ShellHooks.h"
 #include "support/Strings.h"
 
 static_assert(alignof(VideoEntry) <= alignof(std::max_align_t),
@@ -26,7 +24,6 @@ namespace {
 
 constexpr int EntryListInitialCapacity = 10;
 constexpr int EntryListGrowBy = 5;
-constexpr int MoveKeepPosition = 2;
 
 constexpr const char* StatusTexts[] = {
     "Starting", "Get Video Info  ", "Downloading  ",         "Not found",        "Converting",
@@ -258,7 +255,7 @@ int EntryCellText(const VideoEntry* entry, int column, char* buffer, int size, b
     return 1;
 }
 
-int AppendEntry(EntryList* list, EntryListView* view, ListLock* lock, VideoEntry* entry) {
+int AppendEntry(EntryList* list, EntryListDisplay* display, ListLock* lock, VideoEntry* entry) {
     int row = 0;
     {
         std::unique_lock<std::mutex> guard;
@@ -279,55 +276,11 @@ int AppendEntry(EntryList* list, EntryListView* view, ListLock* lock, VideoEntry
             dropped = true;
         }
         if (dropped) RenumberEntries(list);
-        if (PtrList_Add(list->entries, entry) < 0) return 0;
+        if (PtrList_Add(list->entries, entry) < 0) return -1;
         ++list->changes;
         row = EntryCount(list) - 1;
         entry->row.store(row, std::memory_order_relaxed);
     }
-    RefreshEntryRows(view, row + 1);
-    view->focusList();
-    view->lvdGoto(row);
-    return 1;
-}
-
-void RefreshEntryRows(EntryListView* view, int count) {
-    view->setBusyCursor(true);
-    view->lvdClearAll();
-    view->lvdSetCount(count);
-    if (count > 0) view->lvdRedraw(count);
-    view->setBusyCursor(false);
-}
-
-int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock,
-                       bool (*withdraw)(VideoEntry*)) {
-    int row = view->lvdIndexFocused();
-    const int count = EntryCount(list);
-    if (row < 0 || count == 0) return 1;
-    if (row >= count) row = count - 1;
-    VideoEntry* entry = EntryAt(list, row);
-    const auto waiting = [&] {
-        return withdraw != nullptr && entry->waiting.load(std::memory_order_acquire) != 0;
-    };
-    if (EntryInUse(entry) && !waiting()) {
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete a processing entry");
-        return 1;
-    }
-    if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?") != IdOk) return 1;
-    // Out of the queue first, without the lock: its worker still redraws the row as it ends.
-    if (EntryAt(list, row) != entry) return 1;
-    if (waiting() && !withdraw(entry)) return 1;
-
-    std::unique_lock<std::mutex> guard;
-    if (lock != nullptr) guard = lock->acquire();
-    // The question ran a modal loop: make sure the entry is still there and still idle.
-    if (EntryAt(list, row) != entry || EntryInUse(entry)) return 1;
-    FreeVideoEntry(entry);
-    PtrList_Delete(list->entries, row);
-    ++list->changes;
-    view->lvdRemove(row);
-    const int remaining = EntryCount(list);
-    for (int i = row; i < remaining; ++i) EntryAt(list, i)->row.store(i, std::memory_order_relaxed);
-    MoveIndex(&row, remaining, MoveKeepPosition, 0);
-    if (remaining > 0) view->lvdGoto(row);
-    return 1;
+    if (display != nullptr) display->showAllRows(row + 1);
+    return row;
 }

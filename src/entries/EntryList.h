@@ -7,7 +7,7 @@
 #include "entries/VideoEntry.h"
 #include "support/PtrList.h"
 
-class EntryListView;
+class EntryListDisplay;
 class ListLock;
 
 struct EntryList {
@@ -83,21 +83,10 @@ inline constexpr int EntryColumnWidths[EntryColumnCount] = {200, 190, 0}; // Sta
 // buffer was written), 0 for any other column (nothing written).
 int EntryCellText(const VideoEntry* entry, int column, char* buffer, int size, bool appClosing);
 
-// Appends the entry as the last row, shows it, focuses it. Beyond MaxEntries the oldest
+// Appends the entry as the last row and shows the new rows. Beyond MaxEntries the oldest
 // entries whose workers have ended are dropped; an entry still in use is never dropped, so the
-// list may exceed MaxEntries by the number of such entries until they end. The list's
-// structure changes under lock (workers scan the list while holding it); lock may be nullptr.
-// Returns 1, or 0 when the list is full of entries in use (the caller keeps the entry).
-int AppendEntry(EntryList* list, EntryListView* view, ListLock* lock, VideoEntry* entry);
-
-// Makes the view show count rows and asks for all their texts again, under the busy cursor.
-void RefreshEntryRows(EntryListView* view, int count);
-
-// The Delete Entry command: refuses an entry in use ("Cannot delete a processing entry"),
-// asks "Delete Entry ?", then removes it under lock, renumbers and focuses the row that took its
-// place (or the new last row). The entry's files are left alone. An entry whose run waits in the
-// job queue ("Waiting") may be deleted too when withdraw is given: after the question, withdraw
-// takes it out of the queue and returns once its worker has ended (false when it had started
-// meanwhile, and the entry stays). Returns 1.
-int DeleteFocusedEntry(EntryList* list, EntryListView* view, ListLock* lock,
-                       bool (*withdraw)(VideoEntry*) = nullptr);
+// list may exceed MaxEntries by the number of such entries until they end. The list's structure
+// changes under lock (workers scan the list while holding it); lock and display may be nullptr.
+// Returns the entry's row, or -1 when the list is full of entries in use (the caller keeps the
+// entry).
+int AppendEntry(EntryList* list, EntryListDisplay* display, ListLock* lock, VideoEntry* entry);

@@ -7,6 +7,9 @@
 
 #include "entries/WorkerThread.h"
 
+// Whoever runs jobs on entries; opaque to the list.
+struct JobContext;
+
 enum SourceKind : std::int16_t { SourceWatchPage = 0, SourceLocalFile = 1 };
 
 enum EntryStatus : std::int16_t {
@@ -56,6 +59,9 @@ struct VideoEntry {
     std::atomic<std::uint8_t> waiting{0};
     // The run's place in the job queue, given on the UI thread before its worker starts.
     std::uint64_t queueOrder = 0;
+    // The context the entry's current run works in, set on the UI thread before its worker
+    // starts; nullptr for an entry that never ran in this session.
+    JobContext* jobContext = nullptr;
     // The running conversion: microseconds of the input converted so far, and the input's
     // duration (0 while unknown). Both 0 outside a conversion.
     std::atomic<std::int64_t> convertDoneUs{0};

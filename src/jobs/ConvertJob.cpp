@@ -6,6 +6,7 @@
 #include "entries/EntryList.h"
 #include "jobs/EntryConversion.h"
 #include "jobs/JobCallbacks.h"
+#include "jobs/JobContext.h"
 #include "jobs/RunFolders.h"
 #include "jobs/UiBridge.h"
 #include "support/Paths.h"
@@ -69,13 +70,13 @@ void BuildLocalFilesFilter(char* buffer) {
     }
 }
 
-int AddLocalEntry(const char* path) {
-    return AddAndStartEntry(path, SourceLocalFile);
+int AddLocalEntry(JobContext& context, const char* path) {
+    return AddAndStartEntry(context, path, SourceLocalFile);
 }
 
 int RunConvertJob(VideoEntry* entry) {
     RunFolders folders{};
-    TakeRunFolders(&folders);
+    TakeRunFolders(ContextOf(entry), &folders);
     char baseName[PathBufferSize];
     SplitPathFull(entry->source, nullptr, nullptr, baseName, nullptr);
     SetEntryTitle(entry, baseName);

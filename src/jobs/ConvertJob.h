@@ -3,6 +3,8 @@
 
 #include "entries/VideoEntry.h"
 
+struct JobContext;
+
 // The open dialog's filter text: five description|patterns| pairs, 305 characters.
 inline constexpr int LocalFilesFilterSize = 1026;
 inline constexpr int LocalFilesFilterCapacity = 1024;
@@ -16,9 +18,9 @@ int BuildFilterPair(char* buffer, int capacity, const char* description, const c
 // The whole filter of the Convert Local Videos dialog (buffer of LocalFilesFilterSize bytes).
 void BuildLocalFilesFilter(char* buffer);
 
-// UI thread: appends a local-file entry for path with the current preset and starts its worker.
-// 1 when started, 0 when it could not be appended.
-int AddLocalEntry(const char* path);
+// UI thread: appends a local-file entry for path with the context's preset and starts its
+// worker. Returns its row, or -1 when it could not be appended.
+int AddLocalEntry(JobContext& context, const char* path);
 
 // Worker: takes the file's base name as title, chooses the output name and converts.
 int RunConvertJob(VideoEntry* entry);

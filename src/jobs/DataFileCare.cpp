@@ -5,8 +5,6 @@
 #include "jobs/TempFile.h"
 #include "store/AtomicFile.h"
 #include "store/KeepAside.h"
-#include "support/FixedTexts.h"
-#include "support/ShellHooks.h"
 #include "support/Strings.h"
 
 int RemoveLeftoversOfKilledRuns(const char* settingsPath, const char* entryListPath,
@@ -20,10 +18,10 @@ int RemoveLeftoversOfKilledRuns(const char* settingsPath, const char* entryListP
     return removed;
 }
 
-bool KeepDamagedFile(LoadOutcome outcome, const char* path, const char* message) {
+bool KeepDamagedFile(LoadOutcome outcome, const char* path, std::string* keptAs) {
     if (outcome != LoadOutcome::Damaged) return false;
     char kept[ProgramPathBufferSize + 16];
     if (KeepDamagedFileAside(path, kept, sizeof kept) == 0) StrCopyN(kept, "(not kept)", sizeof kept);
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, message, kept);
+    *keptAs = kept;
     return true;
 }

@@ -2,6 +2,8 @@
 // left behind and keeps a file that did not load whole.
 #pragma once
 
+#include <string>
+
 #include "store/LoadOutcome.h"
 
 // Deletes the unfinished saves left beside the two data files and the temporary downloads left
@@ -11,6 +13,6 @@ int RemoveLeftoversOfKilledRuns(const char* settingsPath, const char* entryListP
                                 const char* tempFolder, const char* otherTempFolder);
 
 // For a file that did not load whole: keeps it under a second name (see KeepDamagedFileAside)
-// and tells the user once with message (a format with one %s, the name it was kept as). Returns
-// true when the file was damaged, so that the caller has a whole file written soon.
-bool KeepDamagedFile(LoadOutcome outcome, const char* path, const char* message);
+// and stores that name in keptAs ("(not kept)" when it could not be kept). Returns true when the
+// file was damaged, so that the caller tells the user and has a whole file written soon.
+bool KeepDamagedFile(LoadOutcome outcome, const char* path, std::string* keptAs);

@@ -4,9 +4,8 @@
 
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
-#include "entries/EntryListView.h"
 #include "entries/EntryRules.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 #include "jobs/EntryConversion.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
@@ -17,8 +16,6 @@
 #include "jobs/Worker.h"
 #include "site/Address.h"
 #include "site/Http.h"
-#include "support/FixedTexts.h"
-#include "support/ShellHooks.h"
 
 namespace {
 
@@ -44,36 +41,26 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     return ConvertEntry(entry, streamFile.path(), folders.destFolder, source.title.c_str());
 }
 
-VideoEntry* EntryAtRow(int row) {
-    AppState& app = App();
-    return row < 0 ? nullptr : EntryAt(app.entryList.get(), row);
-}
-
-int FocusedRow() {
-    AppState& app = App();
-    return app.view != nullptr ? app.view->lvdIndexFocused() : -1;
+VideoEntry* EntryAtRow(const JobContext& context, int row) {
+    return row < 0 ? nullptr : EntryAt(context.entryList.get(), row);
 }
 
 } // namespace
 
-int AddWatchEntry(const char* typed) {
+AddOutcome AddWatchEntry(JobContext& context, const char* typed) {
     char address[AddressBufferSize];
-    if (!NormaliseAddress(typed, address, AddressBufferSize)) {
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", InvalidUrlMessage);
-        return 0;
-    }
-    if (NeedsExtractor(address) && App().extractorPath[0] == '\0') {
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", NoExtractorMessage);
-        return 0;
-    }
-    return AddAndStartEntry(address, SourceWatchPage);
+    if (!NormaliseAddress(typed, address, AddressBufferSize)) return {AddOutcome::InvalidAddress};
+    if (NeedsExtractor(address) && context.extractorPath[0] == '\0')
+        return {AddOutcome::NoExtractor};
+    const int row = AddAndStartEntry(context, address, SourceWatchPage);
+    return {row < 0 ? AddOutcome::ListFull : AddOutcome::Added, row};
 }
 
 int RunDownloadJob(VideoEntry* entry) {
     RunFolders folders{};
-    TakeRunFolders(&folders);
+    TakeRunFolders(ContextOf(entry), &folders);
     entry->status.store(StatusGetVideoInfo);
-    JobSlotLease transfer(App().queue, JobSlot::Transfer, entry, &ShowEntryWaiting);
+    JobSlotLease transfer(ContextOf(entry).queue, JobSlot::Transfer, entry, &ShowEntryWaiting);
     if (!transfer.held()) {
         entry->status.store(StatusCancelled);
     } else {
@@ -91,31 +78,23 @@ int RunDownloadJob(VideoEntry* entry) {
     return 1;
 }
 
-bool StopDownload(int row) {
-    VideoEntry* entry = EntryAtRow(row);
+bool StopDownload(JobContext& context, int row) {
+    VideoEntry* entry = EntryAtRow(context, row);
     if (entry == nullptr || !StopAllowed(entry->status.load())) return false;
     entry->cancel.store(1);
     // A waiting run leaves the queue; a running encoder is ended as at shutdown.
-    App().queue.wakeAll();
+    context.queue.wakeAll();
     EndEncoder(&entry->encoderPid);
     return true;
 }
 
-bool ResumeDownload(int row) {
-    VideoEntry* entry = EntryAtRow(row);
+bool ResumeDownload(JobContext& context, int row) {
+    VideoEntry* entry = EntryAtRow(context, row);
     if (entry == nullptr || !ResumeAllowed(entry->status.load(), entry->sourceKind)) return false;
     // The status becomes final a few steps before the worker ends; a new run waits for that.
     if (WorkerActive(entry->worker)) return false;
     entry->cancel.store(0);
-    ShowBusyAnimation(true);
-    StartEntryWorker(entry);
+    ShowWorkBusy(context, true);
+    StartEntryWorker(context, entry);
     return true;
-}
-
-void Stop1Click() {
-    StopDownload(FocusedRow());
-}
-
-void Resume1Click() {
-    ResumeDownload(FocusedRow());
 }

@@ -7,13 +7,11 @@
 #include "convert/Encoder.h"
 #include "convert/OutputName.h"
 #include "entries/EntryList.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 #include "jobs/ConversionProgress.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/UiBridge.h"
-#include "support/FixedTexts.h"
-#include "support/ShellHooks.h"
 
 namespace {
 
@@ -27,28 +25,28 @@ EntryStatus Finish(VideoEntry* entry, EntryStatus final) {
     return final;
 }
 
-void TellEncoderMissing(AppState*) {
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", EncoderMissingMessage);
+void TellEncoderMissing(JobContext* context) {
+    if (!context->closing() && context->events != nullptr) context->events->encoderMissing();
 }
 
 // Gives a failed conversion its reason. True when the user is to be told that the encoder is
 // missing: only for the first conversion that could not start it.
-bool ExplainFailure(AppState& app, VideoEntry* entry, int code, const std::string& reason) {
+bool ExplainFailure(JobContext& context, VideoEntry* entry, int code, const std::string& reason) {
     if (code != EncoderNotStarted) {
         SetEntryReason(entry, reason.c_str());
         return false;
     }
     SetEntryReason(entry, EncoderNotFoundReason);
-    return app.encoderMissingTold.exchange(1) == 0;
+    return context.encoderMissingTold.exchange(1) == 0;
 }
 
 } // namespace
 
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folder,
                          const char* stem) {
-    AppState& app = App();
-    JobSlotLease slot(app.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
-    if (!slot.held()) return app.closing() ? StatusConverting : Finish(entry, StatusCancelled);
+    JobContext& context = ContextOf(entry);
+    JobSlotLease slot(context.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
+    if (!slot.held()) return context.closing() ? StatusConverting : Finish(entry, StatusCancelled);
 
     entry->status.store(StatusConverting);
     UiBridgeCall(&RefreshEntryRow, entry);
@@ -56,18 +54,18 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
     char output[OutputPathBufferSize];
     int chosen = OutputNameNotFound;
     {
-        auto guard = app.listLock.acquire();
-        chosen = MakeUniqueOutputName(output, folder, stem, entry->preset, app.entryList.get());
+        auto guard = context.listLock.acquire();
+        chosen = MakeUniqueOutputName(output, folder, stem, entry->preset, context.entryList.get());
         SetEntryOutputPath(entry, output);
         entry->outputChosenByRun.store(chosen == OutputNameChosen ? 1 : 0);
     }
-    if (app.closing()) return StatusConverting;
-    ConversionProgress progress(entry, app.encoderPath, input);
+    if (context.closing()) return StatusConverting;
+    ConversionProgress progress(entry, context.encoderPath, input);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
 
     std::string reason = NoOutputNameReason;
     const int code = chosen == OutputNameChosen
-                         ? RunEncoder(app.encoderPath, input, output, entry->preset,
+                         ? RunEncoder(context.encoderPath, input, output, entry->preset,
                                       &entry->encoderPid, progress.report(), &reason)
                          : EncoderNoOutput;
     slot.release();
@@ -79,8 +77,8 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
     }
     if (code == EncoderSuccess) return Finish(entry, StatusOk);
     // Said before the status turns final, so that whoever sees the final status sees why.
-    const bool tell = ExplainFailure(app, entry, code, reason);
+    const bool tell = ExplainFailure(context, entry, code, reason);
     Finish(entry, StatusConversionError);
-    if (tell) UiBridgeCall(&TellEncoderMissing, &app);
+    if (tell) UiBridgeCall(&TellEncoderMissing, &context);
     return StatusConversionError;
 }

@@ -1,7 +1,7 @@
 #include "jobs/EntryTransfer.h"
 
 #include "entries/EntryList.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 #include "jobs/JobCallbacks.h"
 #include "support/FixedTexts.h"
 
@@ -14,10 +14,10 @@ int Fetch(VideoEntry* entry, const char* url, const TempFile& destination,
 }
 
 // The stream must be the video itself: an error answer is no stream.
-HttpFileRules StreamRules(const StreamSource& source) {
+HttpFileRules StreamRules(const VideoEntry* entry, const StreamSource& source) {
     HttpFileRules rules;
     rules.refuseErrorStatus = true;
-    rules.stallLimitMs = App().transferStallMs;
+    rules.stallLimitMs = ContextOf(entry).transferStallMs;
     rules.headers = source.headers;
     rules.mediaOnly = source.mustBeMedia;
     return rules;
@@ -55,13 +55,13 @@ int FetchWatchPage(VideoEntry* entry, const TempFile& pageFile, HttpFailure* fai
     // Its error answer is read like any page, whose reading then fails.
     HttpFileRules rules;
     rules.cutAtBytes = HttpPageLimitBytes;
-    rules.stallLimitMs = App().transferStallMs;
+    rules.stallLimitMs = ContextOf(entry).transferStallMs;
     return Fetch(entry, entry->source, pageFile, rules, failure);
 }
 
 int FetchStream(VideoEntry* entry, const StreamSource& source, const TempFile& streamFile,
                 HttpFailure* failure) {
-    const HttpFileRules rules = StreamRules(source);
+    const HttpFileRules rules = StreamRules(entry, source);
     if (!source.mustBeMedia) {
         StartDownloading(entry, source.title);
         return Fetch(entry, source.address.c_str(), streamFile, rules, failure);

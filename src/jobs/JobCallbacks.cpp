@@ -1,10 +1,9 @@
 #include "jobs/JobCallbacks.h"
 
 #include "entries/EntryList.h"
-#include "entries/EntryListView.h"
-#include "jobs/AppState.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/JobContext.h"
 #include "jobs/UiBridge.h"
 #include "jobs/Worker.h"
 #include "site/Http.h"
@@ -34,25 +33,26 @@ int ConvertThreadEntry(WorkerThread* worker) {
 }
 
 void OnJobDone(WorkerThread* worker) {
-    AppState& app = App();
-    if (app.closing()) return;
+    const auto* entry = static_cast<const VideoEntry*>(worker->context);
+    JobContext& context = ContextOf(entry);
+    if (context.closing()) return;
     // The entry's final status is one the file must keep.
-    ++app.entryList->changes;
-    if (CountActiveEntries(app.entryList.get()) == 0) ShowBusyAnimation(false);
-    if (app.window.updateCommandStates) app.window.updateCommandStates();
-    if (app.window.entryEnded) app.window.entryEnded(static_cast<const VideoEntry*>(worker->context));
+    ++context.entryList->changes;
+    if (CountActiveEntries(context.entryList.get()) == 0) ShowWorkBusy(context, false);
+    if (context.events != nullptr) context.events->entryEnded(entry);
 }
 
 void RefreshEntryRow(VideoEntry* entry) {
-    AppState& app = App();
-    if (app.closing()) return;
-    auto guard = app.listLock.acquire();
-    if (app.view != nullptr) app.view->lvdUpdate(entry->row.load(std::memory_order_relaxed));
+    JobContext& context = ContextOf(entry);
+    if (context.closing()) return;
+    auto guard = context.listLock.acquire();
+    if (context.display != nullptr)
+        context.display->showRowChanged(entry->row.load(std::memory_order_relaxed));
 }
 
 int DownloadProgress(ProgressInfo* info) {
-    if (App().closing()) return 0;
     auto* entry = static_cast<VideoEntry*>(info->context);
+    if (ContextOf(entry).closing()) return 0;
     if (info->phase == PhaseReceiving) {
         entry->progressKind.store(ProgressCounts, std::memory_order_relaxed);
         entry->bytesDone.store(info->bytesDone, std::memory_order_relaxed);
@@ -73,42 +73,42 @@ void ShowEntryWaiting(VideoEntry* entry) {
     UiBridgeCall(&RefreshEntryRow, entry);
 }
 
-void ShowBusyAnimation(bool on) {
-    AppState& app = App();
-    if (app.window.showBusyAnimation) app.window.showBusyAnimation(on);
+void ShowWorkBusy(JobContext& context, bool busy) {
+    if (context.events != nullptr) context.events->workBusy(busy);
 }
 
-int StartEntryWorker(VideoEntry* entry) {
-    // The output of an earlier run is no longer this run's to delete.
-    entry->outputChosenByRun.store(0);
-    const WorkerBody body =
-        entry->sourceKind == SourceLocalFile ? &ConvertThreadEntry : &DownloadThreadEntry;
+int StartEntryWorker(JobContext& context, VideoEntry* entry) {
     // The record serves one thread at a time (StartWorker refuses); its run keeps its place.
     if (WorkerActive(entry->worker)) return 0;
-    JobQueue& queue = App().queue;
+    // The output of an earlier run is no longer this run's to delete.
+    entry->outputChosenByRun.store(0);
+    entry->jobContext = &context;
+    const WorkerBody body =
+        entry->sourceKind == SourceLocalFile ? &ConvertThreadEntry : &DownloadThreadEntry;
     const JobSlot first =
         entry->sourceKind == SourceLocalFile ? JobSlot::Conversion : JobSlot::Transfer;
-    entry->queueOrder = queue.enter(first);
+    entry->queueOrder = context.queue.enter(first);
     const int started =
         StartWorker(&entry->worker, ThreadPriorityNormal, 1, body, entry, &OnJobDone);
-    if (started == 0) queue.leave(first, entry->queueOrder);
+    if (started == 0) context.queue.leave(first, entry->queueOrder);
     return started;
 }
 
-int AddAndStartEntry(const char* source, SourceKind kind) {
-    AppState& app = App();
+int AddAndStartEntry(JobContext& context, const char* source, SourceKind kind) {
     OwnedVideoEntry entry(NewVideoEntry(source));
     entry->sourceKind = kind;
-    entry->preset = app.settings.preset;
-    if (AppendEntry(app.entryList.get(), app.view, &app.listLock, entry.get()) == 0) return 0;
+    entry->preset = context.settings.preset;
+    const int row =
+        AppendEntry(context.entryList.get(), context.display, &context.listLock, entry.get());
+    if (row < 0) return -1;
     VideoEntry* added = entry.release();
-    ShowBusyAnimation(true);
-    StartEntryWorker(added);
-    return 1;
+    ShowWorkBusy(context, true);
+    StartEntryWorker(context, added);
+    return row;
 }
 
 bool WithdrawWaitingEntry(VideoEntry* entry) {
-    if (!App().queue.withdraw(entry)) return false;
+    if (!ContextOf(entry).queue.withdraw(entry)) return false;
     UiBridgeServeUntil([entry] { return !WorkerActive(entry->worker); });
     return true;
 }

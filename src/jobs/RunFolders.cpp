@@ -1,17 +1,18 @@
 #include "jobs/RunFolders.h"
 
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 #include "jobs/UiBridge.h"
 
 namespace {
 
 struct CopyRequest {
+    const JobContext* context;
     RunFolders* folders;
     bool copied;
 };
 
 void CopyFolders(CopyRequest* request) {
-    const AppSettings& settings = App().settings;
+    const AppSettings& settings = request->context->settings;
     StrCopyN(request->folders->tempFolder, settings.tempFolder, RunFolderMaxLength + 1);
     StrCopyN(request->folders->destFolder, settings.destFolder, RunFolderMaxLength + 1);
     request->copied = true;
@@ -19,8 +20,8 @@ void CopyFolders(CopyRequest* request) {
 
 } // namespace
 
-void TakeRunFolders(RunFolders* folders) {
-    CopyRequest request{folders, false};
+void TakeRunFolders(const JobContext& context, RunFolders* folders) {
+    CopyRequest request{&context, folders, false};
     UiBridgeCall(&CopyFolders, &request);
     if (!request.copied) CopyFolders(&request);
 }

@@ -3,6 +3,8 @@
 
 #include "support/Strings.h"
 
+struct JobContext;
+
 struct RunFolders {
     char tempFolder[ProgramPathBufferSize];
     char destFolder[ProgramPathBufferSize];
@@ -13,4 +15,4 @@ inline constexpr int RunFolderMaxLength = ProgramPathBufferSize - 2;
 
 // On the worker: fills the copy. The settings belong to the UI thread, which may change them at
 // any moment, so the copy is made there through the bridge (directly once the bridge is gone).
-void TakeRunFolders(RunFolders* folders);
+void TakeRunFolders(const JobContext& context, RunFolders* folders);

@@ -6,7 +6,7 @@
 
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 #include "jobs/UiBridge.h"
 
 namespace {
@@ -20,7 +20,8 @@ bool AnyWorkerActive(const EntryList* list) {
 
 // Repeated while waiting: a run that had not begun clears its cancel flag when it starts, and an
 // encoder may be started just after a look found none.
-void StopRunningWork(const EntryList* list) {
+void StopRunningWork(JobContext& context) {
+    const EntryList* list = context.entryList.get();
     const int count = EntryCount(list);
     for (int i = 0; i < count; ++i) {
         VideoEntry* entry = EntryAt(list, i);
@@ -28,28 +29,27 @@ void StopRunningWork(const EntryList* list) {
         entry->cancel.store(1);
         EndEncoder(&entry->encoderPid);
     }
-    App().queue.wakeAll();
+    context.queue.wakeAll();
 }
 
 } // namespace
 
-void WaitForAllWorkers() {
-    const EntryList* list = App().entryList.get();
+void WaitForAllWorkers(const JobContext& context) {
+    const EntryList* list = context.entryList.get();
     if (list == nullptr) return;
     UiBridgeServeUntil([list] { return !AnyWorkerActive(list); });
 }
 
-void EndAllJobs() {
-    AppState& app = App();
-    EntryList* list = app.entryList.get();
+void EndAllJobs(JobContext& context) {
+    EntryList* list = context.entryList.get();
     if (list == nullptr) return;
     std::vector<VideoEntry*> unfinished;
     for (int i = 0; i < EntryCount(list); ++i) {
         VideoEntry* entry = EntryAt(list, i);
         if (entry->status.load() < StatusOk) unfinished.push_back(entry);
     }
-    UiBridgeServeUntil([list] {
-        StopRunningWork(list);
+    UiBridgeServeUntil([&context, list] {
+        StopRunningWork(context);
         return !AnyWorkerActive(list);
     });
     for (VideoEntry* entry : unfinished) {

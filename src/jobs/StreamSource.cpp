@@ -4,7 +4,7 @@
 #include <string>
 
 #include "entries/EntryList.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/UiBridge.h"
@@ -63,7 +63,7 @@ bool NeedsExtractor(const char* address) {
 }
 
 EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source) {
-    const std::string extractor = App().extractorPath;
+    const std::string extractor = ContextOf(entry).extractorPath;
     if (extractor.empty()) {
         SetEntryReason(entry, NoExtractorReason);
         return StatusCancelledNotFound;
@@ -96,7 +96,7 @@ EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, Stream
         UiBridgeCall(&RefreshEntryRow, entry);
         if (ReadOldPage(pageFile, source)) return StatusDownloading;
         // Today's watch pages hold no stream in the old grammar: the extractor may know it.
-        if (App().extractorPath[0] == '\0') {
+        if (ContextOf(entry).extractorPath[0] == '\0') {
             SetEntryReason(entry, PageHoldsNoVideoReason);
             return StatusCancelledNotFound;
         }

@@ -128,6 +128,13 @@ struct BridgeState {
     std::thread::id uiThread;
 };
 
+struct Tally {
+    std::atomic<std::uint64_t> calls{0};
+    std::atomic<std::uint64_t> posts{0};
+    std::atomic<std::uint64_t> coalesced{0};
+};
+Tally tally;
+
 // Never destroyed: a worker may still be on its way out of a call while the process ends.
 BridgeState& State() {
     static BridgeState* const state = new BridgeState;
@@ -324,6 +331,14 @@ void UiBridgeClose() {
     Finish(list, false);
 }
 
+UiBridgeTally UiBridgeCounts() {
+    UiBridgeTally counts;
+    counts.calls = tally.calls.load(std::memory_order_relaxed);
+    counts.posts = tally.posts.load(std::memory_order_relaxed);
+    counts.coalesced = tally.coalesced.load(std::memory_order_relaxed);
+    return counts;
+}
+
 bool UiBridgeIsOpen() {
     BridgeState& state = State();
     std::lock_guard guard(state.mutex);
@@ -376,6 +391,7 @@ void UiBridgeCallErased(BridgeThunk thunk, BridgeErasedCallback callback, void* 
                 state.head = &call;
             state.tail = &call;
             ++state.synchronousQueued;
+            tally.calls.fetch_add(1, std::memory_order_relaxed);
             state.pendingHint.store(true, std::memory_order_release);
             if (!state.lingering) PostDrain(state);
             if (state.uiWaiting) state.uiWake.notify_one();
@@ -405,7 +421,10 @@ void UiBridgeCallErased(BridgeThunk thunk, BridgeErasedCallback callback, void* 
 void UiBridgePostErased(BridgeThunk thunk, BridgeErasedCallback callback, void* argument,
                         std::atomic<std::uint8_t>* pending) {
     // Still queued: that call will show whatever this one would.
-    if (pending != nullptr && pending->exchange(1, std::memory_order_acq_rel) != 0) return;
+    if (pending != nullptr && pending->exchange(1, std::memory_order_acq_rel) != 0) {
+        tally.coalesced.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     BridgeState& state = State();
     auto call = std::make_unique<PendingCall>();
     call->thunk = thunk;
@@ -424,6 +443,7 @@ void UiBridgePostErased(BridgeThunk thunk, BridgeErasedCallback callback, void* 
         } else {
             // Thread hop: the worker leaves its call for the UI thread and goes on; the call runs
             // with the next drain, or with the frame timer while posted calls are paced.
+            tally.posts.fetch_add(1, std::memory_order_relaxed);
             PendingCall* queued = call.release();
             if (state.tail != nullptr)
                 state.tail->next = queued;

@@ -29,6 +29,16 @@ void UiBridgeCallErased(BridgeThunk thunk, BridgeErasedCallback callback, void* 
 void UiBridgePostErased(BridgeThunk thunk, BridgeErasedCallback callback, void* argument,
                         std::atomic<std::uint8_t>* pending);
 
+// How many calls workers have handed to the UI thread since the start: synchronous calls, posted
+// calls that were queued, and posted calls left out because one with the same flag still waited.
+// For benchmarks; counting costs one relaxed atomic add per call.
+struct UiBridgeTally {
+    std::uint64_t calls = 0;
+    std::uint64_t posts = 0;
+    std::uint64_t coalesced = 0;
+};
+UiBridgeTally UiBridgeCounts();
+
 // Posted calls that keep coming run at most once per frame, together.
 inline constexpr auto UiBridgeFrame = std::chrono::milliseconds(16);
 

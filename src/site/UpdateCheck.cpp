@@ -2,7 +2,6 @@
 
 #include "site/Http.h"
 #include "support/Memory.h"
-#include "support/ShellHooks.h"
 #include "support/Tokens.h"
 
 #include <cstdlib>
@@ -90,22 +89,18 @@ int FetchPublishedVersion(const char* versionUrl, char* published,
     return 1;
 }
 
-void OfferUpdate(const char* published, const char* localVersion, const char* caption,
-                 const char* question, const char* homePage) {
-    if (CompareVersions(published, localVersion) != 1) return;
-    // The question is shown as it is; a "%" in it must not be read as a conversion.
-    if (AppMessageBox(MbOkCancel | MbIconQuestion, caption, "%s", question) == IdOk)
-        OpenUrl(homePage);
+bool IsNewerVersion(const char* published, const char* localVersion) {
+    return CompareVersions(published, localVersion) == 1;
 }
 
-int CheckForUpdate(const char* versionUrl, const char* localVersion, const char* caption,
-                   const char* question, const char* homePage, std::int32_t* lastCheckDay,
-                   int intervalDays, const DayClock& today) {
+bool CheckForUpdate(const char* versionUrl, const char* localVersion, std::int32_t* lastCheckDay,
+                    int intervalDays, std::string* published, const DayClock& today) {
     const std::int32_t day = today();
-    if (!UpdateCheckDue(lastCheckDay, intervalDays, day)) return 1;
-    char published[VersionTextLength + 1];
-    if (FetchPublishedVersion(versionUrl, published) == 0) return 1;
-    OfferUpdate(published, localVersion, caption, question, homePage);
+    if (!UpdateCheckDue(lastCheckDay, intervalDays, day)) return false;
+    char text[VersionTextLength + 1];
+    if (FetchPublishedVersion(versionUrl, text) == 0) return false;
     *lastCheckDay = day;
-    return 1;
+    if (!IsNewerVersion(text, localVersion)) return false;
+    *published = text;
+    return true;
 }

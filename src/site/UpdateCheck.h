@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 inline constexpr int UpdateCheckIntervalDays = 2;
 inline constexpr int VersionBodyCapacity = 1000;
@@ -34,18 +35,15 @@ bool UpdateCheckDue(std::int32_t* lastCheckDay, int intervalDays, std::int32_t t
 // HTTP error page or was stopped through cancelSource (may be null; see HttpGetToBuffer).
 int FetchPublishedVersion(const char* versionUrl, char* published,
                           const std::atomic<std::uint8_t>* cancelSource = nullptr);
-// When published is newer than localVersion, asks the question (OK and Cancel) and opens homePage
-// on OK.
-void OfferUpdate(const char* published, const char* localVersion, const char* caption,
-                 const char* question, const char* homePage);
+// True when published names a newer version than localVersion.
+bool IsNewerVersion(const char* published, const char* localVersion);
 
-// At most once per intervalDays: fetches the published version text at versionUrl and, when it
-// is newer than localVersion, asks the question (OK and Cancel) and opens homePage on OK.
-// *lastCheckDay is the day of the last completed check (0: never); it is set to today after a
-// completed check and reset to today when the clock was set back. A failed request, or an
-// HTTP error page instead of the version text, changes nothing. The request gives up after a
-// few seconds, so start-up never hangs on it. today supplies the date (tests inject one).
-// Always returns 1.
-int CheckForUpdate(const char* versionUrl, const char* localVersion, const char* caption,
-                   const char* question, const char* homePage, std::int32_t* lastCheckDay,
-                   int intervalDays, const DayClock& today = TodayDayNumber);
+// At most once per intervalDays: fetches the published version text at versionUrl and tells
+// whether it is newer than localVersion (true, with the text in *published). *lastCheckDay is
+// the day of the last completed check (0: never); it is set to today after a completed check and
+// reset to today when the clock was set back. A failed request, or an HTTP error page instead of
+// the version text, changes nothing. The request gives up after a few seconds, so start-up never
+// hangs on it. today supplies the date (tests inject one).
+bool CheckForUpdate(const char* versionUrl, const char* localVersion, std::int32_t* lastCheckDay,
+                    int intervalDays, std::string* published,
+                    const DayClock& today = TodayDayNumber);

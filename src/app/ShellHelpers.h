@@ -1,5 +1,4 @@
-// The desktop services behind the core's shell hooks, and the folder picker. GUI side only:
-// these live in vidferry_app because they need Qt Widgets.
+// The desktop services behind the shell hooks, and the folder picker.
 #pragma once
 
 #include <functional>
@@ -23,7 +22,7 @@ void CenterWindowOnScreen(QWidget* window);
 // flags is accepted for the callers' sake; only folders of the file system can be chosen anyway.
 int BrowseForFolder(QWidget* owner, const char* title, int flags, char* path);
 
-// Installs the message box and web-browser backends of support/ShellHooks.h.
+// Installs the message box and web-browser backends of app/ShellHooks.h.
 void InstallShellBackends();
 
 // F1 in a window: asks for the help with that window's help context number. The main window

@@ -1,4 +1,4 @@
-#include "support/ShellHelpers.h"
+#include "app/ShellHelpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "support/DesktopLauncher.h"
-#include "support/ShellHooks.h"
+#include "app/DesktopLauncher.h"
+#include "app/ShellHooks.h"
 #include "support/Strings.h"
 
 namespace {

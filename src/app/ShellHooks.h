@@ -1,5 +1,5 @@
-// Message boxes and the web browser as the core sees them. The window layer installs the real
-// backends at start-up; tests install recorders so that nothing modal ever blocks them.
+// Message boxes and the web browser as the window's code calls them. The real backends are
+// installed at start-up; tests install recorders so that nothing modal ever blocks them.
 #pragma once
 
 #include <functional>

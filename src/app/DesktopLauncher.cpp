@@ -1,4 +1,4 @@
-#include "support/DesktopLauncher.h"
+#include "app/DesktopLauncher.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "support/ShellHooks.h"
+#include "app/ShellHooks.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,0 +1,46 @@
+// What the jobs work with: the settings, the entry list and its lock, the queue, the encoder and
+// extractor to use, and where their outcomes go. Whoever starts the work (the window, the command
+// line, a test) owns one and passes it on; it outlives every worker it started (see Shutdown.h).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "entries/EntryList.h"
+#include "entries/EntryListDisplay.h"
+#include "entries/ListLock.h"
+#include "jobs/JobEvents.h"
+#include "jobs/JobQueue.h"
+#include "site/Http.h"
+#include "store/Settings.h"
+#include "support/Strings.h"
+
+struct JobContext {
+    // Belong to the UI thread; a run copies what it needs as it starts.
+    AppSettings settings{};
+    // Freed only once no worker runs (see Shutdown.h).
+    OwnedEntryList entryList;
+    ListLock listLock;
+    // The slots for transfers and conversions; the owner sets the limits from the settings.
+    JobQueue queue;
+    // Set as the owner's shutdown begins; from then on no callback shows anything or touches an
+    // entry.
+    std::atomic<std::uint8_t> appClosing{0};
+    char encoderPath[ProgramPathBufferSize]{};
+    // The extractor for today's pages; empty when none was found.
+    char extractorPath[ProgramPathBufferSize]{};
+    // Both may be nullptr: nothing is shown, nothing is told.
+    EntryListDisplay* display = nullptr;
+    JobEvents* events = nullptr;
+    // The encoder's absence has been told (once is enough).
+    std::atomic<std::uint8_t> encoderMissingTold{0};
+    // How long a transfer may receive nothing before it fails.
+    long transferStallMs = HttpStallLimitMs;
+
+    bool closing() const { return appClosing.load(std::memory_order_acquire) != 0; }
+};
+
+// The context of the run that works on entry; set before its worker starts.
+inline JobContext& ContextOf(const VideoEntry* entry) {
+    return *entry->jobContext;
+}

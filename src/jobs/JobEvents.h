@@ -1,0 +1,18 @@
+// What the jobs tell whoever started them. Every call comes on the UI thread (through the
+// bridge), never after the context's closing flag is set. The window turns them into its busy
+// animation, command states, notifications and message; the command line into its lines.
+#pragma once
+
+struct VideoEntry;
+
+class JobEvents {
+public:
+    virtual ~JobEvents() = default;
+
+    // Work began (true), or no entry is unfinished any more (false).
+    virtual void workBusy(bool busy) = 0;
+    // An entry's job has ended; its status is final.
+    virtual void entryEnded(const VideoEntry* entry) = 0;
+    // The encoder could not be started: told once, after the first conversion that failed so.
+    virtual void encoderMissing() = 0;
+};
