@@ -41,6 +41,28 @@ done
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 [ -f "${metainfo[0]}" ] || fail "no metainfo in the package"
 
+# The manual pages: compressed as Debian installs them, marked with the project's version, and
+# formatted without a single warning nor a bad NAME line (the checks lintian makes).
+for tool in man lexgrog; do
+  command -v $tool >/dev/null || fail "$tool is needed (Debian package man-db)"
+done
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+for name in vidferry vidferry-cli; do
+  page=$root/usr/share/man/man1/$name.1.gz
+  [ -f "$page" ] || fail "missing in the package: usr/share/man/man1/$name.1.gz"
+  [ "$(stat -c %a "$page")" = 644 ] || fail "$name.1.gz has mode $(stat -c %a "$page"), not 644"
+  gzip -t "$page" 2>/dev/null || fail "$name.1.gz is not whole gzip data"
+  header=$(zcat "$page" | sed -n '/^\.TH /p')
+  grep -Fq "\"Vidferry $version\"" <<<"$header" || fail "$name(1) is not marked $version: $header"
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+    fail "man could not format $name(1): $warnings"
+  [ -z "$warnings" ] || fail "$name(1) formats with warnings: $warnings"
+  whatis=$(lexgrog "$page") || fail "$name(1) has no NAME line that whatis can read: $whatis"
+  grep -Fq ": \"$name - " <<<"$whatis" || fail "$name(1) names another program: $whatis"
+done
+
 desktop-file-validate "$root/usr/share/applications/vidferry.desktop"
 appstreamcli validate --no-net "${metainfo[0]}"
 
