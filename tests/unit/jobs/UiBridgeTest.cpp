@@ -94,6 +94,24 @@ TEST_F(UiBridgeTest, CloseLetsWaitingCallersGoWithoutRunning) {
     EXPECT_EQ(probe.runs.load(), 0);
 }
 
+TEST_F(UiBridgeTest, CallLetGoByCloseNeverRunsOnALaterBridge) {
+    Probe probe;
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        UiBridgeCall(&Record, &probe);
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(returned.load());
+    UiBridgeClose();
+    worker.join();
+    // The call is still queued for the UI thread: the new bridge must not run it.
+    UiBridgeCreate();
+    EXPECT_EQ(UiBridgeServe(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probe.runs.load(), 0);
+}
+
 TEST_F(UiBridgeTest, ManyWorkersEachGetEveryCallServedInOrder) {
     constexpr int workers = 8;
     constexpr int callsEach = 500;
@@ -229,6 +247,35 @@ TEST_F(UiBridgeTest, SynchronousCallRunsAfterTheCallsPostedBeforeIt) {
     UiBridgeServeUntil([&] { return log.order.size() == 3; });
     worker.join();
     EXPECT_EQ(log.order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(UiBridgeTest, SynchronousCallRunsAfterAPostThatWaitsForItsFrame) {
+    struct Log {
+        std::vector<int> order; // UI thread only
+        std::atomic<bool> firstRan{false};
+    } log;
+    std::atomic<std::uint8_t> first{0};
+    std::atomic<std::uint8_t> second{0};
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        UiBridgePost(
+            +[](Log* l) {
+                l->order.push_back(1);
+                l->firstRan = true;
+            },
+            &log, &first);
+        while (!log.firstRan.load()) std::this_thread::yield();
+        // Within the frame of the first: this one waits for the frame, the call must not pass it.
+        UiBridgePost(
+            +[](Log* l) { l->order.push_back(2); }, &log, &second);
+        UiBridgeCall(
+            +[](Log* l) { l->order.push_back(3); }, &log);
+        returned = true;
+    });
+    ASSERT_TRUE(WaitServing([&] { return returned.load(); }));
+    worker.join();
+    EXPECT_EQ(log.order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(second.load(), 0);
 }
 
 TEST_F(UiBridgeTest, PostedCallsThatKeepComingRunAtMostOncePerFrame) {
