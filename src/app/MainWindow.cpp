@@ -13,31 +13,30 @@
 #include <QTimer>
 
 #include "app/CommandStates.h"
-#include "store/DataFolder.h"
 #include "app/DesktopNotifier.h"
 #include "app/FolderChoice.h"
 #include "app/SelectionCommands.h"
+#include "app/ShellHelpers.h"
+#include "app/ShellHooks.h"
 #include "app/TipDialog.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSize.h"
 #include "app/WorkIntake.h"
 #include "controls/ColumnShares.h"
 #include "controls/ListViewData.h"
-#include "convert/Encoder.h"
 #include "entries/EntryList.h"
 #include "jobs/DataFileCare.h"
 #include "jobs/ExtractorVersionJob.h"
+#include "jobs/ProgramTools.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
 #include "jobs/UpdateCheckJob.h"
 #include "presets/Presets.h"
-#include "site/Extractor.h"
 #include "site/UpdateCheck.h"
+#include "store/DataFolder.h"
 #include "store/EntryListFile.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
-#include "app/ShellHelpers.h"
-#include "app/ShellHooks.h"
 
 TFMain* FMain = nullptr;
 
@@ -113,13 +112,7 @@ void TFMain::FormCreate() {
 
     ShowBusyAnimation(false);
 
-    char encoderCandidate[ProgramPathBufferSize];
-    JoinFolder(encoderCandidate, programFolder_, EncoderFileName);
-    ChooseEncoderPath(state_.encoderPath, encoderCandidate);
-    char extractorCandidate[ProgramPathBufferSize];
-    JoinFolder(extractorCandidate, programFolder_, ExtractorFileName);
-    StrCopyN(state_.extractorPath, ChooseExtractor(extractorCandidate).c_str(),
-             ProgramPathBufferSize);
+    ChooseProgramTools(state_, programFolder_);
 
     JoinFolder(helpFile_, programFolder_, HelpFileName);
     SetHelpHandler([this](int helpContext) {

@@ -10,13 +10,13 @@
 #include "store/DataFolder.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
-#include "app/TerminationSignals.h"
 #include "app/WorkIntake.h"
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
 #include "support/Paths.h"
 #include "app/ShellHelpers.h"
 #include "support/Strings.h"
+#include "support/TerminationSignals.h"
 
 namespace {
 
@@ -64,7 +64,9 @@ int main(int argc, char* argv[]) {
         }
 
         // Before the window, so that a signal during start-up also ends in its shutdown.
-        const TerminationSignals terminationSignals;
+        // Leaves every running loop, modal ones included, without the close question (quit()
+        // would ask the windows first); the window's destruction then saves.
+        const TerminationSignals terminationSignals([](int) { QCoreApplication::exit(0); });
         TFMain window(MainWindowSetup{programFolder, dataFolder});
         instance.setReceiver([&window](const QString& workingFolder, const QStringList& more) {
             BringForward(&window);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
+
 
 const OutputPreset PresetTable[PresetCount + 1] = {
     {0, "AVI (Compact 160x120 100 Kbs)", 160, 120, 15, 100, 64, 2, 22050, "msmpeg4v2", "mp2",
@@ -54,6 +56,44 @@ const OutputPreset PresetTable[PresetCount + 1] = {
      "-vn"},
     {-1, "", 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+
+namespace {
+
+// In table order: the family, then the picture's width, "-hq" for a family's best; sound presets
+// by their bit rate.
+constexpr const char* PresetShortNames[PresetCount] = {
+    "avi-160",    "avi-320",    "avi-320-hq",    "mpeg-160", "mpeg-320", "mpeg-320-hq",
+    "flv-160",    "flv-320",    "flv-320-hq",    "ipod-176", "ipod-320", "ipod-320-hq",
+    "psp-176",    "psp-368",    "psp-368-hq",    "mobile-128", "mobile-176", "mobile-176-hq",
+    "mp3-32",     "mp3-64",     "mp3-128",       "mp3-256",  "m4a",      "wav",
+};
+
+// The whole of text as a decimal number of at most five digits, else -1.
+int WholeNumber(const char* text) {
+    int value = 0;
+    int digits = 0;
+    for (const char* c = text; *c != '\0'; ++c, ++digits) {
+        if (*c < '0' || *c > '9' || digits == 5) return -1;
+        value = value * 10 + (*c - '0');
+    }
+    return digits > 0 ? value : -1;
+}
+
+} // namespace
+
+const char* PresetShortName(int index) {
+    return index >= 0 && index < PresetCount ? PresetShortNames[index] : "";
+}
+
+int FindPreset(const char* text) {
+    const int id = WholeNumber(text);
+    for (int index = 0; index < PresetCount; ++index) {
+        if (id >= 0 ? PresetTable[index].id == id
+                    : ::strcasecmp(PresetShortNames[index], text) == 0)
+            return index;
+    }
+    return -1;
+}
 
 int PresetIndexById(int id) {
     for (int index = 0; PresetTable[index].id != -1; ++index) {

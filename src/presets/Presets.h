@@ -25,6 +25,12 @@ inline constexpr int PresetCount = 24;
 extern const OutputPreset PresetTable[PresetCount + 1];
 
 int PresetIndexById(int id);
+// The short name of the preset at index, as the command line takes it ("avi-320"); names never
+// change once given. Empty for an index outside the table.
+const char* PresetShortName(int index);
+// The index of the preset that text names by its id ("1") or its short name (in any case); -1
+// when none does.
+int FindPreset(const char* text);
 int PresetIdByIndex(int index);
 // out must hold at least 5 bytes.
 void PresetExtension(int id, char* out);

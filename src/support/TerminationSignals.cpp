@@ -1,6 +1,5 @@
-#include "app/TerminationSignals.h"
+#include "support/TerminationSignals.h"
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <array>
@@ -10,28 +9,33 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 constexpr std::array<int, 3> HandledSignals{SIGTERM, SIGINT, SIGHUP};
 
-// The handler may only write a byte; the event loop reads it and does the work.
+// The handler may only write a byte, the signal's number; the event loop reads it and does the
+// work.
 int signalPipe[2] = {-1, -1};
 std::array<struct sigaction, HandledSignals.size()> previousActions{};
 
-extern "C" void NoteSignal(int) {
+extern "C" void NoteSignal(int signal) {
     const int savedErrno = errno;
-    const char byte = 1;
+    const auto byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
     errno = savedErrno;
 }
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+TerminationSignals::TerminationSignals(std::function<void(int signal)> onSignal)
+    : onSignal_(std::move(onSignal)) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
-    notifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::onSignalled);
+    notifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { onSignalled(); });
 
     struct sigaction action {};
     action.sa_handler = NoteSignal;
@@ -45,17 +49,16 @@ TerminationSignals::~TerminationSignals() {
     if (notifier_ == nullptr) return;
     for (std::size_t i = 0; i < HandledSignals.size(); ++i)
         ::sigaction(HandledSignals[i], &previousActions[i], nullptr);
-    delete notifier_;
+    notifier_.reset();
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
 }
 
 void TerminationSignals::onSignalled() {
-    char bytes[16];
-    while (::read(signalPipe[1], bytes, sizeof bytes) > 0) {
-    }
-    // Leaves every running loop, modal ones included, without the close question (quit() would
-    // ask the windows first); the window's destruction then saves.
-    QCoreApplication::exit(0);
+    unsigned char bytes[16];
+    int first = 0;
+    for (ssize_t count; (count = ::read(signalPipe[1], bytes, sizeof bytes)) > 0;)
+        if (first == 0) first = bytes[0];
+    if (first != 0 && onSignal_) onSignal_(first);
 }
