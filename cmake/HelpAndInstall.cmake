@@ -4,6 +4,7 @@
 # running executable. Installed, that folder is <prefix>/lib/vidferry: the executable and its
 # help live there, and <prefix>/bin/vidferry is a relative symbolic link to it, so the program
 # started from the menu or the PATH still finds its folder (/proc/self/exe names the target).
+# vidferry-cli lives beside it the same way.
 # No "portable" marker is installed: the installed program keeps its data per user.
 include(GNUInstallDirs)
 
@@ -24,15 +25,17 @@ endforeach()
 add_custom_target(vidferry_help ALL DEPENDS ${vidferry_help_copies})
 add_dependencies(vidferry vidferry_help)
 
-install(TARGETS vidferry RUNTIME DESTINATION "${VIDFERRY_INSTALL_PROGRAM_DIR}")
+install(TARGETS vidferry vidferry-cli RUNTIME DESTINATION "${VIDFERRY_INSTALL_PROGRAM_DIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/help/" DESTINATION "${VIDFERRY_INSTALL_PROGRAM_DIR}/help")
 install(CODE "
   set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   file(MAKE_DIRECTORY \"\${bin}\")
-  file(RELATIVE_PATH target \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
-       \"\${CMAKE_INSTALL_PREFIX}/${VIDFERRY_INSTALL_PROGRAM_DIR}/vidferry\")
-  message(STATUS \"Installing: \${bin}/vidferry -> \${target}\")
-  file(CREATE_LINK \"\${target}\" \"\${bin}/vidferry\" SYMBOLIC)
+  foreach(program vidferry vidferry-cli)
+    file(RELATIVE_PATH target \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+         \"\${CMAKE_INSTALL_PREFIX}/${VIDFERRY_INSTALL_PROGRAM_DIR}/\${program}\")
+    message(STATUS \"Installing: \${bin}/\${program} -> \${target}\")
+    file(CREATE_LINK \"\${target}\" \"\${bin}/\${program}\" SYMBOLIC)
+  endforeach()
 ")
 install(FILES "${PROJECT_SOURCE_DIR}/resources/vidferry.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

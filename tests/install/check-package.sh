@@ -29,14 +29,23 @@ done
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
-for file in usr/lib/vidferry/vidferry usr/lib/vidferry/help/index.html \
+for file in usr/lib/vidferry/vidferry usr/lib/vidferry/vidferry-cli usr/lib/vidferry/help/index.html \
   usr/share/applications/vidferry.desktop usr/share/icons/hicolor/48x48/apps/vidferry.png \
   usr/share/icons/hicolor/256x256/apps/vidferry.png; do
   [ -f "$root/$file" ] || fail "missing in the package: $file"
 done
-[ -L "$root/usr/bin/vidferry" ] || fail "usr/bin/vidferry is not a link"
-[ "$(readlink -f "$root/usr/bin/vidferry")" = "$(readlink -f "$root/usr/lib/vidferry/vidferry")" ] ||
-  fail "usr/bin/vidferry does not lead to the program"
+for program in vidferry vidferry-cli; do
+  [ -L "$root/usr/bin/$program" ] || fail "usr/bin/$program is not a link"
+  [ "$(readlink -f "$root/usr/bin/$program")" = "$(readlink -f "$root/usr/lib/vidferry/$program")" ] ||
+    fail "usr/bin/$program does not lead to the program"
+done
+# The terminal program needs no display: it links no Qt Gui or Widgets and runs without DISPLAY.
+needed=$(readelf -d "$root/usr/lib/vidferry/vidferry-cli" | grep NEEDED || true)
+if grep -Eq 'libQt6(Gui|Widgets)' <<<"$needed"; then fail "vidferry-cli links a display library"; fi
+presets=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$root/usr/bin/vidferry-cli" --list-presets) ||
+  fail "vidferry-cli --list-presets failed without a display"
+grep -Eq '^1	avi-320	AVI \(Standard 320x240 800 Kbs\)$' <<<"$presets" ||
+  fail "vidferry-cli --list-presets lacks avi-320: $presets"
 [ ! -e "$root/usr/lib/vidferry/portable" ] || fail "a portable marker was packaged"
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 [ -f "${metainfo[0]}" ] || fail "no metainfo in the package"

@@ -7,8 +7,10 @@ import pathlib
 import re
 import sys
 
-# Top to bottom. controls stands beside the rest: it needs nothing but the support room.
+# Top to bottom. app and cli are the two programs on the same core; controls stands beside the
+# rest: it needs nothing but the support room.
 ALLOWED = {
+    "cli": {"cli", "jobs", "site", "convert", "store", "entries", "presets", "support"},
     "app": {"app", "controls", "jobs", "site", "convert", "store", "entries", "presets", "support"},
     "controls": {"controls", "support"},
     "jobs": {"jobs", "site", "convert", "store", "entries", "presets", "support"},

@@ -1,0 +1,73 @@
+#include "cli/CliOptions.h"
+
+#include <QCommandLineParser>
+
+#include "presets/Presets.h"
+
+CliOptions ParseCliOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Downloads and converts each address or file, as the Vidferry window does, without a "
+        "display."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    const QCommandLineOption preset(
+        {QStringLiteral("p"), QStringLiteral("preset")},
+        QStringLiteral("The output preset, by its number or short name (see --list-presets). "
+                       "Default: the one chosen in the window."),
+        QStringLiteral("ID|NAME"));
+    const QCommandLineOption output(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Where results go, made when missing. Default: the window's destination "
+                       "folder."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption listPresets(
+        QStringLiteral("list-presets"),
+        QStringLiteral("Print the number, short name and caption of every preset."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("Print one JSON object per line on standard output as each item ends."));
+    parser.addOption(preset);
+    parser.addOption(output);
+    parser.addOption(listPresets);
+    parser.addOption(json);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("items"),
+                                 QStringLiteral("Web addresses and local files to convert."),
+                                 QStringLiteral("ADDRESS|FILE..."));
+
+    CliOptions options;
+    options.helpText = parser.helpText();
+    const auto refuse = [&options](const QString& error) {
+        options.action = CliOptions::UsageError;
+        options.error = error;
+        return options;
+    };
+    if (!parser.parse(arguments)) return refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        options.action = CliOptions::Help;
+        return options;
+    }
+    if (parser.isSet(version)) {
+        options.action = CliOptions::Version;
+        return options;
+    }
+    if (parser.isSet(listPresets)) {
+        options.action = CliOptions::ListPresets;
+        return options;
+    }
+    if (parser.isSet(preset)) {
+        const QString name = parser.value(preset);
+        options.presetIndex = FindPreset(name.toUtf8().constData());
+        if (options.presetIndex < 0)
+            return refuse(QStringLiteral("unknown preset '%1' (--list-presets names them)").arg(name));
+    }
+    if (parser.isSet(output)) {
+        options.outputFolder = parser.value(output);
+        if (options.outputFolder.isEmpty()) return refuse(QStringLiteral("the output folder is empty"));
+    }
+    options.json = parser.isSet(json);
+    options.items = parser.positionalArguments();
+    if (options.items.isEmpty()) return refuse(QStringLiteral("no address or file given"));
+    return options;
+}

@@ -1,0 +1,25 @@
+// The command line of vidferry-cli, read into what the run needs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct CliOptions {
+    enum Action { Run, ListPresets, Help, Version, UsageError };
+    Action action = Run;
+    // For UsageError: one line that says what is wrong.
+    QString error;
+    // The chosen preset's index in the table, -1 for the one the settings name.
+    int presetIndex = -1;
+    // Where results go; empty for the settings' destination folder.
+    QString outputFolder;
+    bool json = false;
+    // The addresses and files, in order.
+    QStringList items;
+    // The --help text.
+    QString helpText;
+};
+
+// arguments as the program received them, the program's name first. GNU style: "--", combined
+// short options, --opt=value.
+CliOptions ParseCliOptions(const QStringList& arguments);

@@ -1,0 +1,57 @@
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+
+#include "cli/CliOptions.h"
+#include "cli/CliRun.h"
+#include "presets/Presets.h"
+#include "support/FixedTexts.h"
+#include "support/Memory.h"
+#include "support/Paths.h"
+
+namespace {
+
+void ListPresets() {
+    for (int index = 0; index < PresetCount; ++index)
+        std::printf("%d\t%s\t%s\n", PresetTable[index].id, PresetShortName(index),
+                    PresetTable[index].name);
+}
+
+} // namespace
+
+// vidferry-cli [OPTIONS] ADDRESS|FILE...: converts each item as the window would, without one.
+int main(int argc, char* argv[]) {
+    InstallOutOfMemoryHandler();
+    QCoreApplication::setApplicationName(QString::fromUtf8(AppTitle));
+    QCoreApplication app(argc, argv);
+    const CliOptions options = ParseCliOptions(QCoreApplication::arguments());
+    switch (options.action) {
+    case CliOptions::UsageError:
+        std::fprintf(stderr, "vidferry-cli: %s\nTry 'vidferry-cli --help' for more.\n",
+                     options.error.toLocal8Bit().constData());
+        return CliUsage;
+    case CliOptions::Help:
+        std::fputs(options.helpText.toLocal8Bit().constData(), stdout);
+        return CliAllOk;
+    case CliOptions::Version:
+        std::printf("vidferry-cli %s\n", VersionText);
+        return CliAllOk;
+    case CliOptions::ListPresets:
+        ListPresets();
+        return CliAllOk;
+    case CliOptions::Run:
+        break;
+    }
+    try {
+        char programFolder[ProgramPathBufferSize];
+        ProgramFolder(programFolder);
+        CliRun run(options);
+        const int prepared = run.prepare(programFolder);
+        if (prepared != CliAllOk) return prepared;
+        return run.run();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "vidferry-cli: %s\n", failure.what());
+        return CliSomeFailed;
+    }
+}

@@ -1,0 +1,316 @@
+// vidferry-cli run as a user runs it, without a display: its exit statuses, its JSON lines, a
+// failed item beside good ones, and a signal that leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/FakeSite.h"
+#include "common/IdleFifoWriter.h"
+#include "common/ProcessState.h"
+#include "common/Sandbox.h"
+#include "common/WaitFor.h"
+#include "support/ChildProcess.h"
+#include "support/FixedTexts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QCoreApplication& CoreApp() {
+    static int argc = 1;
+    static char name[] = "vidferry-cli-tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* const app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A copy of the program in a portable folder of the sandbox, so that its settings and Temp
+// folder are the test's own.
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoreApp();
+        fs::create_directories(programFolder());
+        fs::copy_file(VIDFERRY_CLI, program());
+        std::ofstream(programFolder() + "/portable");
+    }
+
+    std::string programFolder() const { return sandbox.path("program"); }
+    std::string program() const { return programFolder() + "/vidferry-cli"; }
+    std::string tempFolder() const { return programFolder() + "/Temp"; }
+    std::string outputFolder() const { return sandbox.path("results/of/today"); }
+
+    QProcessEnvironment Environment(const std::string& proxy) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "no_proxy"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), Q(sandbox.path("home")));
+        if (!proxy.empty()) environment.insert(QStringLiteral("http_proxy"), Q(proxy));
+        return environment;
+    }
+
+    void Start(QProcess& process, const std::vector<std::string>& arguments,
+               const std::string& proxy = {}) {
+        QStringList words;
+        for (const std::string& argument : arguments) words << Q(argument);
+        process.setProcessEnvironment(Environment(proxy));
+        process.setWorkingDirectory(Q(sandbox.root().string()));
+        process.start(Q(program()), words);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    struct Result {
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    Result Run(const std::vector<std::string>& arguments, const std::string& proxy = {}) {
+        QProcess process;
+        Start(process, arguments, proxy);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+
+    // The JSON objects of standard output, by their input; fails on any other line.
+    static std::map<std::string, QJsonObject> JsonLines(const std::string& out) {
+        std::map<std::string, QJsonObject> objects;
+        for (const QByteArray& line : QByteArray::fromStdString(out).split('\n')) {
+            if (line.isEmpty()) continue;
+            const QJsonDocument document = QJsonDocument::fromJson(line);
+            EXPECT_TRUE(document.isObject()) << "not a JSON line: " << line.toStdString();
+            objects[document.object().value(QStringLiteral("input")).toString().toStdString()] =
+                document.object();
+        }
+        return objects;
+    }
+
+    static std::string Field(const QJsonObject& object, const char* name) {
+        return object.value(QString::fromLatin1(name)).toString().toStdString();
+    }
+
+    static std::vector<std::string> FilesIn(const std::string& folder) {
+        std::vector<std::string> names;
+        if (!fs::exists(folder)) return names;
+        for (const auto& item : fs::directory_iterator(folder))
+            names.push_back(item.path().filename().string());
+        return names;
+    }
+
+    // The processes whose parent is pid, from /proc.
+    static std::vector<int> ChildrenOf(qint64 pid) {
+        std::vector<int> children;
+        for (const auto& item : fs::directory_iterator("/proc")) {
+            const std::string name = item.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream stat(item.path() / "stat");
+            std::string text;
+            if (!std::getline(stat, text)) continue;
+            std::istringstream fields(text.substr(text.rfind(')') + 2));
+            std::string state;
+            qint64 parent = 0;
+            fields >> state >> parent;
+            if (parent == pid) children.push_back(std::stoi(name));
+        }
+        return children;
+    }
+
+    static bool IsMediaFile(const std::string& path) {
+        int exitCode = -1;
+        return RunHiddenAndWait({"ffprobe", "-v", "error", "-show_streams", path}, &exitCode) &&
+               exitCode == 0;
+    }
+
+    // The window's data files: the program reads the settings but writes neither.
+    void ExpectNoDataFilesWritten() const {
+        EXPECT_FALSE(fs::exists(programFolder() + "/" + SettingsFileName));
+        EXPECT_FALSE(fs::exists(programFolder() + "/" + EntryListFileName));
+    }
+
+    Sandbox sandbox;
+};
+
+TEST_F(CliTest, UsageErrorsSayWhatIsWrongAndStartNothing) {
+    const std::string file = sandbox.write("a-file", "x");
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"unknown option", {"--bogus", "x.mp4"}, "bogus"},
+        {"unknown preset", {"-p", "avi-9000", "x.mp4"}, "avi-9000"},
+        {"no items", {"--json", "-p", "1"}, "no address or file"},
+        {"output under a file", {"-o", file + "/sub", "x.mp4"}, "cannot write results"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const Result result = Run(row.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(row.said), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("Try 'vidferry-cli --help'") != std::string::npos,
+                  std::string(row.what) != "output under a file");
+    }
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+    ExpectNoDataFilesWritten();
+}
+
+TEST_F(CliTest, ListsEveryPresetWithANumberANameAndItsCaption) {
+    const Result result = Run({"--list-presets"});
+    EXPECT_EQ(result.exitCode, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[0], "0\tavi-160\tAVI (Compact 160x120 100 Kbs)");
+    EXPECT_EQ(lines[1], "1\tavi-320\tAVI (Standard 320x240 800 Kbs)");
+    EXPECT_EQ(lines[20], "72\tmp3-128\tMP3 (CD Quality 128 Kbs)");
+    EXPECT_EQ(lines[23], "90\twav\tWAV (same as original)");
+    std::set<std::string> names;
+    for (const std::string& line : lines) names.insert(line.substr(0, line.rfind('\t')));
+    EXPECT_EQ(names.size(), lines.size()) << "every preset has its own number and name";
+}
+
+// Every kind of item in one call, and a missing video among them: one JSON line each, exit 1.
+TEST_F(CliTest, ConvertsEveryKindOfItemAndReportsEachOnItsOwnLine) {
+    FakeSite site;
+    const std::string local = sandbox.path("Evening Tide.mp4");
+    int made = -1;
+    ASSERT_TRUE(RunHiddenAndWait({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=d=1", "-f",
+                                  "lavfi", "-i", "testsrc=d=1:s=160x120", "-shortest", local},
+                                 &made) &&
+                made == 0);
+    const std::string oldPage = FakeSite::watchUrl("clip");
+    const std::string todaysPage = FakeSite::todayUrl("/page/clip");
+    const std::string directLink = FakeSite::todayUrl("/media/clip.webm");
+    const std::string missing = FakeSite::watchUrl("gone");
+    // A relative name, taken from the working folder as the window takes its arguments.
+    const Result result = Run({"--json", "-p", "mp3-128", "-o", outputFolder(), oldPage,
+                               todaysPage, directLink, "Evening Tide.mp4", missing},
+                              site.proxy());
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+
+    const auto objects = JsonLines(result.out);
+    ASSERT_EQ(objects.size(), 5u) << result.out;
+    const std::map<std::string, std::string> titles = {
+        {oldPage, "Fake Clip One"},
+        {todaysPage, "Today Fake Clip"},
+        {directLink, "clip"},
+        {"Evening Tide.mp4", "Evening Tide"},
+    };
+    for (const auto& [input, title] : titles) {
+        SCOPED_TRACE(input);
+        ASSERT_EQ(objects.count(input), 1u);
+        const QJsonObject& object = objects.at(input);
+        EXPECT_EQ(Field(object, "status"), "ok");
+        EXPECT_EQ(Field(object, "title"), title);
+        EXPECT_FALSE(object.contains(QStringLiteral("reason")));
+        const std::string output = Field(object, "output");
+        EXPECT_EQ(output, outputFolder() + "/" + title + ".mp3");
+        EXPECT_TRUE(IsMediaFile(output));
+    }
+    ASSERT_EQ(objects.count(missing), 1u);
+    EXPECT_EQ(Field(objects.at(missing), "status"), "failed");
+    EXPECT_FALSE(objects.at(missing).contains(QStringLiteral("output")));
+    EXPECT_NE(Field(objects.at(missing), "reason").find("404"), std::string::npos);
+
+    EXPECT_EQ(FilesIn(outputFolder()).size(), 4u);
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+    ExpectNoDataFilesWritten();
+}
+
+TEST_F(CliTest, WithoutJsonEachItemEndsInALineForPeople) {
+    FakeSite site;
+    const Result result =
+        Run({"-p", "wav", "-o", outputFolder(), FakeSite::watchUrl("clip2"), "no-such-page"},
+            site.proxy());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find("ok: " + FakeSite::watchUrl("clip2") + " -> " + outputFolder() +
+                              "/Second Fake Clip.wav\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("failed: no-such-page: "), std::string::npos) << result.out;
+    // Standard error is no terminal here: progress comes as plain lines.
+    EXPECT_EQ(result.err.find('\r'), std::string::npos);
+}
+
+// Ctrl+C and SIGTERM end every transfer and encoder, and leave no partial result, nothing in
+// Temp and no child behind.
+TEST_F(CliTest, ASignalEndsTheWorkAndLeavesNothingBehind) {
+    FakeSite site;
+    const struct {
+        int signal;
+        int exitCode;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.signal);
+        QProcess process;
+        // The slow stream takes about five seconds.
+        Start(process, {"--json", "-o", outputFolder(), FakeSite::watchUrl("slow")}, site.proxy());
+        // Signalled once part of the stream has arrived in the run's own temporary folder.
+        const bool receiving = WaitFor(
+            [&] {
+                for (const std::string& folder : FilesIn(tempFolder()))
+                    for (const std::string& file : FilesIn(tempFolder() + "/" + folder))
+                        if (fs::file_size(tempFolder() + "/" + folder + "/" + file) > 4096)
+                            return true;
+                return false;
+            },
+            std::chrono::seconds(30));
+        ASSERT_TRUE(receiving);
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), row.signal), 0);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), row.exitCode);
+        const auto objects = JsonLines(process.readAllStandardOutput().toStdString());
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(Field(objects.begin()->second, "status"), "stopped");
+        EXPECT_TRUE(FilesIn(outputFolder()).empty());
+        EXPECT_TRUE(FilesIn(tempFolder()).empty());
+    }
+    ExpectNoDataFilesWritten();
+}
+
+// A local file that never ends (a FIFO nobody writes to) keeps the encoder's side busy until the
+// signal: its child must go with it.
+TEST_F(CliTest, ASignalEndsTheChildThatReadsTheInput) {
+    const std::string fifo = sandbox.path("endless.mpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const IdleFifoWriter writer(fifo);
+    QProcess process;
+    Start(process, {"--json", "-o", outputFolder(), fifo});
+    ASSERT_TRUE(WaitFor([&] { return writer.readerArrived(); }, std::chrono::seconds(30)));
+    const std::vector<int> children = ChildrenOf(process.processId());
+    ASSERT_FALSE(children.empty());
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 130);
+    for (int child : children) EXPECT_TRUE(ProcessGone(child)) << child;
+    const auto objects = JsonLines(process.readAllStandardOutput().toStdString());
+    ASSERT_EQ(objects.count(fifo), 1u);
+    EXPECT_EQ(Field(objects.at(fifo), "status"), "stopped");
+    EXPECT_TRUE(FilesIn(outputFolder()).empty());
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+} // namespace
