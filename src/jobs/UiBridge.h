@@ -57,9 +57,10 @@ template <typename T> void UiBridgeCall(void (*callback)(T*), T* argument) {
 // Queues callback(argument) for the UI thread and returns at once: for calls that answer nothing
 // and need not have run before the caller goes on. A later UiBridgeCall of the same thread runs
 // after it. With a pending flag the call is coalesced: it is not queued while *pending is set;
-// the bridge sets the flag when it queues the call and clears it just before the call runs (or
-// is dropped by UiBridgeClose), so at most one call per flag waits at a time. On the UI thread
-// itself the callback runs directly; without an open bridge nothing runs.
+// the bridge sets the flag when it queues the call and clears it just before the call runs, so at
+// most one call per flag waits at a time. A call dropped by UiBridgeClose leaves its flag set,
+// since the flag's owner may be gone by then. On the UI thread itself the callback runs
+// directly; without an open bridge nothing runs.
 template <typename T>
 void UiBridgePost(void (*callback)(T*), T* argument, std::atomic<std::uint8_t>* pending = nullptr) {
     if (callback == nullptr) return;
