@@ -119,26 +119,25 @@ int CliRun::prepare(const char* programFolder) {
                FolderProblemText(problem));
         return CliUsage;
     }
-    tempFolder_ = MakeTempFolder(settings.tempFolder);
-    if (tempFolder_.empty()) {
-        Refuse(std::string("cannot make a temporary folder in ") + settings.tempFolder);
-        return CliUsage;
-    }
-    StrCopyN(settings.tempFolder, tempFolder_.c_str(), PathBufferSize);
-
     ChooseProgramTools(context_, programFolder);
     context_.queue.setLimits(settings.maxConversions, settings.maxTransfers);
     return CliAllOk;
 }
 
 int CliRun::run() {
+    // From here on a signal ends the work in order: transfers and encoders stopped, unfinished
+    // results and temporary files deleted.
+    const TerminationSignals terminationSignals([this](int signal) { interrupt(signal); });
+    tempFolder_ = MakeTempFolder(context_.settings.tempFolder);
+    if (tempFolder_.empty()) {
+        Refuse(std::string("cannot make a temporary folder in ") + context_.settings.tempFolder);
+        return CliUsage;
+    }
+    StrCopyN(context_.settings.tempFolder, tempFolder_.c_str(), PathBufferSize);
     UiBridgeCreate();
     context_.entryList.reset(CreateEntryList());
     context_.listLock.create();
     started_ = true;
-    // From here on a signal ends the work in order: transfers and encoders stopped, unfinished
-    // results and temporary files deleted.
-    const TerminationSignals terminationSignals([this](int signal) { interrupt(signal); });
     for (const QString& argument : options_.items) addItem(argument);
     if (onTerminal_ || !options_.json) progressTimer_.start();
     if (reported_ < static_cast<int>(items_.size())) QCoreApplication::exec();

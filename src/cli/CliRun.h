@@ -26,11 +26,12 @@ public:
     CliRun(const CliRun&) = delete;
     CliRun& operator=(const CliRun&) = delete;
 
-    // Settings, folders, encoder and extractor. CliAllOk when work can start; else CliUsage,
-    // after one line on standard error that says why.
+    // Settings, the output folder, encoder and extractor. CliAllOk when work can start; else
+    // CliUsage, after one line on standard error that says why.
     int prepare(const char* programFolder);
-    // Adds every item, waits (running the event loop) until each has ended or a termination
-    // signal came, and returns the exit status: 128 + the signal's number after a signal.
+    // Makes the run's temporary folder, adds every item, waits (running the event loop) until
+    // each has ended or a termination signal came, and returns the exit status: 128 + the
+    // signal's number after a signal, CliUsage when no temporary folder can be made.
     int run();
 
     void workBusy(bool) override {}
