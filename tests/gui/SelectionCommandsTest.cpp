@@ -1,4 +1,5 @@
-// Delete, Stop and Resume on several selected rows of the real main window.
+// Delete on the focused row, and Delete, Stop and Resume on several selected rows, of the real
+// main window.
 #include <QAction>
 #include <QItemSelectionModel>
 
@@ -56,6 +57,99 @@ private slots:
     }
     void init() { shell_ = std::make_unique<ShellRecorder>(); }
     void cleanup() { shell_.reset(); }
+
+    // One entry: the question, then the row that took its place (or the new last row) is focused.
+    void deleteOneEntryFocusesTheRowThatTookItsPlace_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<int>("focusAfter");
+        QTest::newRow("middle of three")
+            << 3 << 1 << QStringList{QStringLiteral("a"), QStringLiteral("c")} << 1;
+        QTest::newRow("last of three")
+            << 3 << 2 << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 1;
+        QTest::newRow("first of three")
+            << 3 << 0 << QStringList{QStringLiteral("b"), QStringLiteral("c")} << 0;
+        QTest::newRow("the only one") << 1 << 0 << QStringList{} << -1;
+    }
+    void deleteOneEntryFocusesTheRowThatTookItsPlace() {
+        QFETCH(int, entries);
+        QFETCH(int, focused);
+        QFETCH(QStringList, remaining);
+        QFETCH(int, focusAfter);
+        ProgramFolders folders;
+        folders.writeSettings();
+        std::vector<StoredEntry> stored;
+        for (int i = 0; i < entries; ++i)
+            stored.emplace_back(Source(std::string(1, char('a' + i))));
+        folders.writeEntries(stored);
+        auto window = StartMainWindow(folders);
+        window->LVBook->lvdGoto(focused);
+        window->LVBook->setFocus();
+        QVERIFY(window->DeleteEntry1->isEnabled());
+        QTest::keyClick(window->LVBook, Qt::Key_Delete);
+        QCOMPARE(Texts(*shell_), std::vector<std::string>{"Delete Entry ?"});
+        QCOMPARE(shell_->boxes[0].flags, int(MbOkCancel | MbIconQuestion));
+        QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
+        std::vector<std::string> expected;
+        for (const QString& name : remaining) expected.push_back(Source(name.toStdString()));
+        QCOMPARE(Sources(*window), expected);
+        QCOMPARE(window->LVBook->model()->rowCount(), int(expected.size()));
+        QCOMPARE(window->LVBook->lvdIndexFocused(), focusAfter);
+        for (int row = 0; row < int(expected.size()); ++row)
+            QCOMPARE(CellText(*window, row, ColumnSource), QString::fromStdString(expected[row]));
+    }
+
+    // A processing entry is refused with its message; a Cancel keeps the entry; an entry that
+    // began working while the question was open stays.
+    void deleteOneEntryKeepsWhatMayNotGo() {
+        ProgramFolders folders;
+        folders.writeSettings();
+        folders.writeEntries({{Source("a")}, {Source("b"), SourceWatchPage, StatusCancelled}});
+        auto window = StartMainWindow(folders);
+        const std::vector<std::string> both = {Source("a"), Source("b")};
+        for (EntryStatus working :
+             {StatusStarting, StatusGetVideoInfo, StatusDownloading, StatusConverting}) {
+            shell_->boxes.clear();
+            SetWorking(*window, {{1, working}});
+            window->LVBook->lvdGoto(1);
+            window->DeleteEntry1Click();
+            QCOMPARE(Texts(*shell_), std::vector<std::string>{"Cannot delete a processing entry"});
+            QCOMPARE(shell_->boxes[0].flags, int(MbOk | MbIconInformation));
+            QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
+            QCOMPARE(Sources(*window), both);
+            QCOMPARE(window->LVBook->lvdIndexFocused(), 1);
+        }
+        SetWorking(*window, {{1, StatusCancelled}});
+
+        shell_->boxes.clear();
+        shell_->answer = IdCancel;
+        window->LVBook->lvdGoto(1);
+        window->DeleteEntry1Click();
+        QCOMPARE(Texts(*shell_), std::vector<std::string>{"Delete Entry ?"});
+        QCOMPARE(Sources(*window), both);
+        QCOMPARE(window->LVBook->lvdIndexFocused(), 1);
+
+        // A Resume reaches the entry while the question is open.
+        shell_->boxes.clear();
+        shell_->answer = IdOk;
+        VideoEntry* entry = EntryAt(window->state().entryList.get(), 1);
+        shell_->onBox = [entry](const ShellRecorder::Box&) { entry->status.store(StatusStarting); };
+        window->DeleteEntry1Click();
+        shell_->onBox = nullptr;
+        QCOMPARE(Texts(*shell_), std::vector<std::string>{"Delete Entry ?"});
+        QCOMPARE(Sources(*window), both);
+        QCOMPARE(window->LVBook->model()->rowCount(), 2);
+        SetWorking(*window, {{1, StatusCancelled}});
+
+        // Without a focused row nothing is asked.
+        shell_->boxes.clear();
+        window->LVBook->selectionModel()->clear();
+        QCOMPARE(window->LVBook->lvdIndexFocused(), -1);
+        window->DeleteEntry1Click();
+        QVERIFY(shell_->boxes.empty());
+        QCOMPARE(Sources(*window), both);
+    }
 
     void deleteAsksOnceForEverySelectedRow_data() {
         QTest::addColumn<int>("answer");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingListView.h"
+#include "RecordingDisplay.h"
 #include "entries/EntryList.h"
 #include "entries/ListLock.h"
 #include "presets/Presets.h"
@@ -311,34 +311,41 @@ TEST(EntryList, CreatedEmptyWithItsCallbacks) {
     EXPECT_NE(nullptr, list->entries->loadItem);
 }
 
-TEST(AppendEntry, ShowsAndFocusesTheNewLastRow) {
+TEST(AppendEntry, ReturnsAndShowsTheNewLastRow) {
     OwnedEntryList list(CreateEntryList());
-    RecordingListView view;
+    RecordingDisplay display;
     ListLock lock;
     lock.create();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        view.calls.clear();
+        display.calls.clear();
+        const std::uint32_t changesBefore = list->changes;
         VideoEntry* entry = NewVideoEntry(("u" + std::to_string(i)).c_str());
-        ASSERT_EQ(1, AppendEntry(list.get(), &view, &lock, entry));
+        ASSERT_EQ(i, AppendEntry(list.get(), &display, &lock, entry));
         EXPECT_EQ(entry, EntryAt(list.get(), i));
         EXPECT_EQ(i, entry->row.load());
-        const std::vector<std::string> expected = {
-            "busy", "clear", "count " + std::to_string(i + 1), "redraw " + std::to_string(i + 1),
-            "idle", "focus", "goto " + std::to_string(i)};
-        EXPECT_EQ(expected, view.calls);
+        EXPECT_EQ(changesBefore + 1, list->changes);
+        // The list shows its rows and leaves the focus to its caller.
+        EXPECT_EQ(std::vector<std::string>{"all " + std::to_string(i + 1)}, display.calls);
     }
     // The lock was given back.
     EXPECT_TRUE(lock.acquire().owns_lock());
 }
 
+TEST(AppendEntry, WorksWithoutADisplayOrALock) {
+    OwnedEntryList list(CreateEntryList());
+    EXPECT_EQ(0, AppendEntry(list.get(), nullptr, nullptr, NewVideoEntry("a")));
+    EXPECT_EQ(1, AppendEntry(list.get(), nullptr, nullptr, NewVideoEntry("b")));
+    EXPECT_STREQ("b", EntryAt(list.get(), 1)->source);
+}
+
 // Fills the list to the cap through AppendEntry, as the program does.
-OwnedEntryList FullList(RecordingListView& view) {
+OwnedEntryList FullList(RecordingDisplay& display) {
     OwnedEntryList list(CreateEntryList());
     for (int i = 0; i < MaxEntries; ++i) {
         VideoEntry* entry = NewVideoEntry(std::to_string(i).c_str());
         entry->status = StatusOk;
-        AppendEntry(list.get(), &view, nullptr, entry);
+        AppendEntry(list.get(), &display, nullptr, entry);
     }
     return list;
 }
@@ -349,27 +356,27 @@ void ExpectRowsArePositions(const EntryList* list) {
 }
 
 TEST(AppendEntry, BeyondTheCapDropsTheOldest) {
-    RecordingListView view;
-    OwnedEntryList list = FullList(view);
+    RecordingDisplay display;
+    OwnedEntryList list = FullList(display);
     ASSERT_EQ(MaxEntries, EntryCount(list.get()));
     EntryAt(list.get(), 0)->status = StatusStarting; // whatever its status
 
-    ASSERT_EQ(1, AppendEntry(list.get(), &view, nullptr, NewVideoEntry("new")));
+    ASSERT_EQ(MaxEntries - 1, AppendEntry(list.get(), &display, nullptr, NewVideoEntry("new")));
     EXPECT_EQ(MaxEntries, EntryCount(list.get()));
     EXPECT_STREQ("1", EntryAt(list.get(), 0)->source);
     EXPECT_STREQ("new", EntryAt(list.get(), MaxEntries - 1)->source);
     EXPECT_EQ(MaxEntries - 1, EntryAt(list.get(), MaxEntries - 1)->row.load());
     ExpectRowsArePositions(list.get());
-    EXPECT_EQ("goto 29999", view.calls.back());
-    EXPECT_EQ(MaxEntries, view.rowCount);
+    EXPECT_EQ("all 30000", display.calls.back());
+    EXPECT_EQ(MaxEntries, display.rowCount);
 }
 
 TEST(AppendEntry, NeverDropsAnEntryWhoseWorkerRuns) {
-    RecordingListView view;
-    OwnedEntryList list = FullList(view);
+    RecordingDisplay display;
+    OwnedEntryList list = FullList(display);
     // Entry 0's worker still runs (it finished its status but not its thread).
     EntryAt(list.get(), 0)->worker.finished = 0;
-    ASSERT_EQ(1, AppendEntry(list.get(), &view, nullptr, NewVideoEntry("new")));
+    ASSERT_EQ(MaxEntries - 1, AppendEntry(list.get(), &display, nullptr, NewVideoEntry("new")));
     EXPECT_EQ(MaxEntries, EntryCount(list.get()));
     EXPECT_STREQ("0", EntryAt(list.get(), 0)->source);
     EXPECT_STREQ("2", EntryAt(list.get(), 1)->source);
@@ -378,174 +385,45 @@ TEST(AppendEntry, NeverDropsAnEntryWhoseWorkerRuns) {
 }
 
 TEST(AppendEntry, ExceedsTheCapOnlyByRunningEntriesUntilTheyEnd) {
-    RecordingListView view;
-    OwnedEntryList list = FullList(view);
+    RecordingDisplay display;
+    OwnedEntryList list = FullList(display);
     for (int i = 0; i < MaxEntries; ++i) EntryAt(list.get(), i)->worker.finished = 0;
     // Each new entry's worker starts right after it is appended.
+    int expectedRow = MaxEntries;
     for (const char* source : {"a", "b"}) {
         VideoEntry* entry = NewVideoEntry(source);
-        ASSERT_EQ(1, AppendEntry(list.get(), &view, nullptr, entry));
+        ASSERT_EQ(expectedRow++, AppendEntry(list.get(), &display, nullptr, entry));
         entry->worker.finished = 0;
     }
     EXPECT_EQ(MaxEntries + 2, EntryCount(list.get()));
+    EXPECT_EQ(MaxEntries + 2, display.rowCount);
     EXPECT_STREQ("0", EntryAt(list.get(), 0)->source);
 
     // Once they have ended, the next append brings the list back to the cap.
     for (int i = 0; i < EntryCount(list.get()); ++i) EntryAt(list.get(), i)->worker.finished = 1;
-    ASSERT_EQ(1, AppendEntry(list.get(), &view, nullptr, NewVideoEntry("c")));
+    ASSERT_EQ(MaxEntries - 1, AppendEntry(list.get(), &display, nullptr, NewVideoEntry("c")));
     EXPECT_EQ(MaxEntries, EntryCount(list.get()));
+    EXPECT_EQ(MaxEntries, display.rowCount);
     EXPECT_STREQ("3", EntryAt(list.get(), 0)->source);
     EXPECT_STREQ("c", EntryAt(list.get(), MaxEntries - 1)->source);
     ExpectRowsArePositions(list.get());
 }
 
 TEST(AppendEntry, RefusedOnlyWhenTheListIsFullOfRunningEntries) {
-    RecordingListView view;
+    RecordingDisplay display;
     OwnedEntryList list(CreateEntryList());
     for (int i = 0; i < PtrListMaxCount; ++i) {
         VideoEntry* entry = NewVideoEntry("u");
         entry->worker.finished = 0;
         PtrList_Add(list->entries, entry);
     }
+    const std::uint32_t changesBefore = list->changes;
     OwnedVideoEntry refused(NewVideoEntry("refused"));
-    EXPECT_EQ(0, AppendEntry(list.get(), &view, nullptr, refused.get()));
+    EXPECT_EQ(-1, AppendEntry(list.get(), &display, nullptr, refused.get()));
     EXPECT_EQ(PtrListMaxCount, EntryCount(list.get()));
-    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(changesBefore, list->changes);
+    EXPECT_TRUE(display.calls.empty());
     for (int i = 0; i < PtrListMaxCount; ++i) EntryAt(list.get(), i)->worker.finished = 1;
-}
-
-class DeleteFocusedEntryTest : public ::testing::Test {
-protected:
-    void SetUp() override { lock.create(); }
-    void Fill(const std::vector<int>& statuses) {
-        for (std::size_t i = 0; i < statuses.size(); ++i) {
-            VideoEntry* entry = NewVideoEntry(("e" + std::to_string(i)).c_str());
-            entry->status = static_cast<std::int16_t>(statuses[i]);
-            AppendEntry(list.get(), &view, &lock, entry);
-        }
-        view.calls.clear();
-    }
-    std::vector<std::string> Sources() const {
-        std::vector<std::string> sources;
-        for (int i = 0; i < EntryCount(list.get()); ++i)
-            sources.push_back(EntryAt(list.get(), i)->source);
-        return sources;
-    }
-
-    OwnedEntryList list{CreateEntryList()};
-    RecordingListView view;
-    ListLock lock;
-};
-
-TEST_F(DeleteFocusedEntryTest, RemovesAndFocusesTheFollowingRow) {
-    struct Row {
-        const char* name;
-        int entries;
-        int focused;
-        std::vector<std::string> remaining;
-        int focusAfter; // -1: no row focused
-    };
-    const Row rows[] = {
-        {"middle of three", 3, 1, {"e0", "e2"}, 1},
-        {"last of three", 3, 2, {"e0", "e1"}, 1},
-        {"first of three", 3, 0, {"e1", "e2"}, 0},
-        {"the only one", 1, 0, {}, -1},
-        {"focus beyond the last counts as the last", 3, 7, {"e0", "e1"}, 1},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        list.reset(CreateEntryList());
-        Fill(std::vector<int>(row.entries, StatusOk));
-        view.focused = row.focused;
-        RecordingMessageBox box(IdOk);
-        EXPECT_EQ(1, DeleteFocusedEntry(list.get(), &view, &lock));
-        EXPECT_EQ(row.remaining, Sources());
-        ExpectRowsArePositions(list.get());
-        EXPECT_EQ(row.focusAfter, view.focused);
-        ASSERT_EQ(1u, box.shown.size());
-        EXPECT_EQ(MbOkCancel | MbIconQuestion, box.shown[0].flags);
-        EXPECT_EQ(AppTitle, box.shown[0].caption);
-        EXPECT_EQ("Delete Entry ?", box.shown[0].text);
-        EXPECT_TRUE(lock.acquire().owns_lock());
-    }
-}
-
-TEST_F(DeleteFocusedEntryTest, RefusesAProcessingEntry) {
-    for (int status : {-1, 0, 1, 2, 3, 4}) {
-        SCOPED_TRACE(status);
-        list.reset(CreateEntryList());
-        Fill({StatusOk, status, StatusOk});
-        view.focused = 1;
-        RecordingMessageBox box(IdOk);
-        EXPECT_EQ(1, DeleteFocusedEntry(list.get(), &view, &lock));
-        EXPECT_EQ((std::vector<std::string>{"e0", "e1", "e2"}), Sources());
-        EXPECT_TRUE(view.calls.empty());
-        ASSERT_EQ(1u, box.shown.size());
-        EXPECT_EQ(MbOk | MbIconInformation, box.shown[0].flags);
-        EXPECT_EQ(AppTitle, box.shown[0].caption);
-        EXPECT_EQ("Cannot delete a processing entry", box.shown[0].text);
-    }
-}
-
-TEST_F(DeleteFocusedEntryTest, RefusesAFinishedEntryWhoseWorkerStillRuns) {
-    Fill({StatusOk, StatusOk});
-    EntryAt(list.get(), 1)->worker.finished = 0;
-    view.focused = 1;
-    RecordingMessageBox box(IdOk);
-    DeleteFocusedEntry(list.get(), &view, &lock);
-    EXPECT_EQ(2, EntryCount(list.get()));
-    ASSERT_EQ(1u, box.shown.size());
-    EXPECT_EQ("Cannot delete a processing entry", box.shown[0].text);
-    EntryAt(list.get(), 1)->worker.finished = 1;
-}
-
-TEST_F(DeleteFocusedEntryTest, AsksForEveryFinishedCodeAndKeepsOnCancel) {
-    for (int status : {5, 6, 7, 8, 9, 32767}) {
-        SCOPED_TRACE(status);
-        list.reset(CreateEntryList());
-        Fill({status, status});
-        view.focused = 0;
-        {
-            RecordingMessageBox box(IdCancel);
-            DeleteFocusedEntry(list.get(), &view, &lock);
-            EXPECT_EQ(2, EntryCount(list.get()));
-            ASSERT_EQ(1u, box.shown.size());
-            EXPECT_EQ("Delete Entry ?", box.shown[0].text);
-            EXPECT_TRUE(view.calls.empty());
-        }
-        RecordingMessageBox box(IdOk);
-        DeleteFocusedEntry(list.get(), &view, &lock);
-        EXPECT_EQ((std::vector<std::string>{"e1"}), Sources());
-    }
-}
-
-TEST_F(DeleteFocusedEntryTest, NothingWithoutAFocusedRow) {
-    Fill({StatusOk});
-    view.focused = -1;
-    RecordingMessageBox box(IdOk);
-    DeleteFocusedEntry(list.get(), &view, &lock);
-    EXPECT_EQ(1, EntryCount(list.get()));
-    EXPECT_TRUE(box.shown.empty());
-
-    list.reset(CreateEntryList());
-    view.focused = 0;
-    DeleteFocusedEntry(list.get(), &view, &lock);
-    EXPECT_TRUE(box.shown.empty());
-}
-
-TEST_F(DeleteFocusedEntryTest, AnEntryThatStartedWorkingDuringTheQuestionStays) {
-    Fill({StatusOk, StatusCancelled});
-    view.focused = 1;
-    VideoEntry* entry = EntryAt(list.get(), 1);
-    RecordingMessageBox box(IdOk);
-    // A Resume reaches the entry while the question is open.
-    SetMessageBoxBackend([entry](int, const std::string&, const std::string&) {
-        entry->status = StatusStarting;
-        return static_cast<int>(IdOk);
-    });
-    DeleteFocusedEntry(list.get(), &view, &lock);
-    EXPECT_EQ(2, EntryCount(list.get()));
-    EXPECT_TRUE(view.calls.empty());
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
 
-#include "RecordingListView.h"
+#include "RecordingDisplay.h"
 #include "common/WaitFor.h"
 #include "entries/EntryList.h"
 #include "entries/EntryListSnapshot.h"
@@ -96,7 +97,7 @@ TEST(EntryTextsAcrossThreads, ASnapshotNeverHoldsATornText) {
 // cap change it under the same lock.
 TEST(EntryListAcrossThreads, AppendsAtTheCapWhileAWorkerScansUnderTheLock) {
     OwnedEntryList list(CreateEntryList());
-    RecordingListView view;
+    RecordingDisplay display;
     ListLock lock;
     lock.create();
     for (int i = 0; i < MaxEntries - 50; ++i) {
@@ -120,11 +121,14 @@ TEST(EntryListAcrossThreads, AppendsAtTheCapWhileAWorkerScansUnderTheLock) {
     for (int i = 0; i < 200; ++i) {
         VideoEntry* entry = NewVideoEntry("new");
         entry->status = StatusOk;
-        ASSERT_EQ(1, AppendEntry(list.get(), &view, &lock, entry));
+        const int row = AppendEntry(list.get(), &display, &lock, entry);
+        ASSERT_EQ(std::min(MaxEntries - 50 + i, MaxEntries - 1), row);
+        ASSERT_EQ(entry, EntryAt(list.get(), row));
     }
     done = true;
     worker.join();
     EXPECT_EQ(MaxEntries, EntryCount(list.get()));
+    EXPECT_EQ(MaxEntries, display.rowCount);
 }
 
 } // namespace
