@@ -1,5 +1,6 @@
-// The main window with running jobs: adding from the URL panel, the close question while entries
-// work, and a shutdown that cancels downloads and conversions and removes unfinished outputs.
+// The main window with running jobs: adding from the URL panel, what it tells when the extractor
+// or the encoder is missing, the close question while entries work, and a shutdown that cancels
+// downloads and conversions and removes unfinished outputs.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -17,7 +19,6 @@
 
 #include "MainWindowFixture.h"
 #include "common/FakeSite.h"
-#include "jobs/ConvertJob.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ private slots:
 
     void enterAddsTheAddressAndEmptiesTheEdit();
     void invalidAddressIsRefusedAndTheEditEmptied();
+    void addressForTheExtractorIsRefusedWithoutOne();
+    void anEncoderThatCannotStartIsToldOnce();
     void closingWithTwoDownloadsAsksFirst();
     void entryConvertingAtShutdownLosesItsOutput();
 
@@ -148,6 +151,47 @@ void MainWindowJobsTest::invalidAddressIsRefusedAndTheEditEmptied() {
     QVERIFY(!window->RxGIFAnimator1->isVisible());
 }
 
+void MainWindowJobsTest::addressForTheExtractorIsRefusedWithoutOne() {
+    ProgramFolders folders;
+    folders.writeSettings();
+    auto window = StartMainWindow(folders);
+    window->state().extractorPath[0] = '\0';
+    window->EVideoEntry->setText(QStringLiteral("https://videos.example/page/clip"));
+    QTest::mouseClick(window->BDownload, Qt::LeftButton);
+    QCOMPARE(shell_->boxes.size(), size_t{1});
+    QCOMPARE(shell_->boxes[0].text, std::string(NoExtractorMessage));
+    QVERIFY(shell_->boxes[0].text.find("yt-dlp") != std::string::npos);
+    QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
+    QCOMPARE(shell_->boxes[0].flags, int(MbOk | MbIconInformation));
+    QCOMPARE(window->LVBook->lvdGetCount(), 0);
+    QVERIFY(!window->RxGIFAnimator1->isVisible());
+}
+
+// Told after the first conversion that could not start it, and not again.
+void MainWindowJobsTest::anEncoderThatCannotStartIsToldOnce() {
+    ProgramFolders folders;
+    folders.writeSettings();
+    const std::string source = folders.path("clip.wav");
+    std::ofstream(source) << "never read";
+    auto window = StartMainWindow(folders);
+    StrCopyN(window->state().encoderPath, folders.path("no encoder here/ffmpeg").c_str(),
+             ProgramPathBufferSize);
+    for (int round = 0; round < 2; ++round) {
+        window->AddLocalFile(source.c_str());
+        QCOMPARE(window->LVBook->lvdIndexFocused(), round);
+        QVERIFY(ServeUntil([&] {
+            const VideoEntry* entry = EntryAt(window->state().entryList.get(), round);
+            return entry != nullptr && !WorkerActive(entry->worker);
+        }));
+        QCOMPARE(StatusAt(*window, round), std::int16_t{StatusConversionError});
+        QCOMPARE(shell_->boxes.size(), size_t{1});
+        QCOMPARE(shell_->boxes[0].text, std::string(EncoderMissingMessage));
+        QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
+        QCOMPARE(shell_->boxes[0].flags, int(MbOk | MbIconInformation));
+    }
+    QVERIFY(ServeUntil([&] { return !window->RxGIFAnimator1->isVisible(); }));
+}
+
 void MainWindowJobsTest::closingWithTwoDownloadsAsksFirst() {
     FakeSite site;
     ScopedProxy proxy(site.proxy());
@@ -204,7 +248,9 @@ void MainWindowJobsTest::entryConvertingAtShutdownLosesItsOutput() {
     StalledInput input(fifo, Sandbox::read(video));
 
     auto window = StartMainWindow(folders);
-    QCOMPARE(AddLocalEntry(fifo.c_str()), 1);
+    window->AddLocalFile(fifo.c_str());
+    QCOMPARE(window->LVBook->lvdGetCount(), 1);
+    QCOMPARE(window->LVBook->lvdIndexFocused(), 0);
     QVERIFY(ServeUntil([&] { return input.fed() && StatusAt(*window, 0) == StatusConverting; }));
     std::string output;
     QVERIFY(ServeUntil([&] {

@@ -12,6 +12,7 @@
 
 #include "JobsFixture.h"
 #include "common/IdleFifoWriter.h"
+#include "entries/DeleteEntries.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/JobCallbacks.h"
@@ -160,7 +161,7 @@ private:
 TEST_F(ConvertJobTest, AHundredFilesAddedAtOnceNeverRunMoreThanTheLimit) {
     constexpr int files = 100;
     constexpr int limit = 2;
-    state.queue.setLimits(limit, DefaultTransferLimit);
+    context.queue.setLimits(limit, DefaultTransferLimit);
     // A tenth of a second: what is checked is the queue, not the encoding.
     const std::string clip = MakeMedia("clip.wav", false, "0.1");
     std::vector<std::string> sources;
@@ -169,24 +170,25 @@ TEST_F(ConvertJobTest, AHundredFilesAddedAtOnceNeverRunMoreThanTheLimit) {
         std::filesystem::copy_file(clip, sources.back());
     }
     EncoderCounter counter;
-    for (const std::string& source : sources) ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+    for (int i = 0; i < files; ++i)
+        ASSERT_EQ(AddLocalEntry(context, sources[static_cast<std::size_t>(i)].c_str()), i);
     ASSERT_TRUE(WaitUntilAllIdle(std::chrono::seconds(120)));
 
     EXPECT_LE(counter.most(), limit);
     EXPECT_GE(counter.most(), 1);
-    EXPECT_EQ(state.queue.peakRunning(JobSlot::Conversion), limit);
+    EXPECT_EQ(context.queue.peakRunning(JobSlot::Conversion), limit);
     int waited = 0;
     for (int i = 0; i < files; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(entry(i)->status.load(), StatusOk);
-        EXPECT_EQ(view.shown[i].back(), "OK");
+        EXPECT_EQ(display.shown[i].back(), "OK");
         EXPECT_TRUE(std::filesystem::exists(OutputPath(entry(i))));
-        const auto& shown = view.shown[i];
+        const auto& shown = display.shown[i];
         waited += std::find(shown.begin(), shown.end(), "Waiting") != shown.end() ? 1 : 0;
     }
     EXPECT_GE(waited, files - limit);
-    EXPECT_EQ(CountActiveEntries(state.entryList.get()), 0);
-    EXPECT_FALSE(busy.back());
+    EXPECT_EQ(CountActiveEntries(context.entryList.get()), 0);
+    EXPECT_FALSE(events.busy.back());
 }
 
 TEST_F(ConvertJobTest, StopEndsARunningEncoderAndResumeConvertsAgain) {
@@ -194,26 +196,26 @@ TEST_F(ConvertJobTest, StopEndsARunningEncoderAndResumeConvertsAgain) {
     ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
     {
         IdleFifoWriter writer(source);
-        ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+        ASSERT_EQ(AddLocalEntry(context, source.c_str()), 0);
         // The encoder runs and waits for data that never comes.
         ASSERT_TRUE(
             WaitServing([&] { return writer.readerArrived() && entry(0)->encoderPid.load() > 0; }));
-        EXPECT_EQ(view.shown[0].back(), "Converting");
+        EXPECT_EQ(display.shown[0].back(), "Converting");
         // A FIFO is never read for its duration: no percentage, no bar.
         EXPECT_EQ(entry(0)->convertTotalUs.load(), 0);
         EXPECT_EQ(StatusBarFill(entry(0), false), -1);
-        EXPECT_TRUE(StopDownload(0));
+        EXPECT_TRUE(StopDownload(context, 0));
         ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
     }
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
-    EXPECT_EQ(view.shown[0].back(), "Cancelled");
+    EXPECT_EQ(display.shown[0].back(), "Cancelled");
     EXPECT_EQ(entry(0)->encoderPid.load(), 0);
     EXPECT_TRUE(FilesIn(destFolder()).empty());
 
     // The same path now holds a real file: Resume converts it.
     std::filesystem::remove(source);
     std::filesystem::copy_file(MakeMedia("real.wav", false), source);
-    EXPECT_TRUE(ResumeDownload(0));
+    EXPECT_TRUE(ResumeDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     EXPECT_TRUE(IsMediaFile(OutputPath(entry(0))));
@@ -227,7 +229,7 @@ std::string LastShownIn(const std::map<int, std::vector<std::string>>& shown, in
 // A stand-in encoder reports 4.2 s of a 10 s input and then waits: the row shows the percentage,
 // the bar and the tooltip as long as it waits, and nothing of them once it has ended.
 TEST_F(ConvertJobTest, AConversionShowsItsPercentageWhileTheEncoderReports) {
-    StrCopyN(state.encoderPath, VIDFERRY_FAKE_ENCODER, ProgramPathBufferSize);
+    StrCopyN(context.encoderPath, VIDFERRY_FAKE_ENCODER, ProgramPathBufferSize);
     const std::string hold = sandbox.path("hold");
     ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
     // A WAV header telling 10 s (1000 bytes a second, 10,000 bytes of sound); the stand-in reads
@@ -244,16 +246,17 @@ TEST_F(ConvertJobTest, AConversionShowsItsPercentageWhileTheEncoderReports) {
         sandbox.write("clip.wav", header + "\nprogress_us=4200000\nhold=" + hold + "\nsize=100\n");
     {
         IdleFifoWriter writer(hold);
-        ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
-        ASSERT_TRUE(WaitServing(
-            [&] { return writer.readerArrived() && LastShownIn(view.shown, 0) == "Converting  42%"; }));
+        ASSERT_EQ(AddLocalEntry(context, source.c_str()), 0);
+        ASSERT_TRUE(WaitServing([&] {
+            return writer.readerArrived() && LastShownIn(display.shown, 0) == "Converting  42%";
+        }));
         EXPECT_EQ(entry(0)->convertTotalUs.load(), 10000000);
         EXPECT_EQ(StatusBarFill(entry(0), false), 420);
         char tip[64] = "";
         ASSERT_GT(StatusTipText(tip, sizeof tip, entry(0), false), 0);
         EXPECT_NE(std::string(tip).find(" left"), std::string::npos) << tip;
         // The shown texts only go forward: plain first, while the duration is read.
-        const auto& shown = view.shown[0];
+        const auto& shown = display.shown[0];
         const auto plain = std::find(shown.begin(), shown.end(), "Converting");
         ASSERT_NE(plain, shown.end());
         EXPECT_TRUE(std::all_of(plain + 1, shown.end(), [](const std::string& text) {
@@ -262,74 +265,78 @@ TEST_F(ConvertJobTest, AConversionShowsItsPercentageWhileTheEncoderReports) {
     }
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
-    EXPECT_EQ(view.shown[0].back(), "OK");
+    EXPECT_EQ(display.shown[0].back(), "OK");
     EXPECT_EQ(entry(0)->convertTotalUs.load(), 0);
     EXPECT_EQ(entry(0)->convertDoneUs.load(), 0);
     EXPECT_EQ(StatusBarFill(entry(0), false), -1);
 }
 
 TEST_F(ConvertJobTest, AWaitingEntryCanBeStoppedResumedAndDeleted) {
-    state.queue.setLimits(1, DefaultTransferLimit);
+    context.queue.setLimits(1, DefaultTransferLimit);
     const std::string blocker = sandbox.path("blocker.wav");
     ASSERT_EQ(::mkfifo(blocker.c_str(), 0600), 0);
     IdleFifoWriter writer(blocker);
     const std::string song = MakeMedia("song.wav", false);
-    ASSERT_EQ(AddLocalEntry(blocker.c_str()), 1);
-    ASSERT_EQ(AddLocalEntry(song.c_str()), 1);
+    ASSERT_EQ(AddLocalEntry(context, blocker.c_str()), 0);
+    ASSERT_EQ(AddLocalEntry(context, song.c_str()), 1);
     ASSERT_TRUE(WaitServing([&] { return entry(1)->waiting.load() != 0; }));
-    ASSERT_TRUE(WaitServing([&] { return view.shown[1].back() == "Waiting"; }));
+    ASSERT_TRUE(WaitServing([&] { return display.shown[1].back() == "Waiting"; }));
     // Never stored as such: the code stays that of a starting entry.
     EXPECT_EQ(entry(1)->status.load(), StatusStarting);
 
-    EXPECT_TRUE(StopDownload(1));
+    EXPECT_TRUE(StopDownload(context, 1));
     ASSERT_TRUE(WaitUntilIdle(1, std::chrono::seconds(10)));
     EXPECT_EQ(entry(1)->status.load(), StatusCancelled);
-    EXPECT_EQ(view.shown[1].back(), "Cancelled");
-    const auto& shown = view.shown[1];
+    EXPECT_EQ(display.shown[1].back(), "Cancelled");
+    const auto& shown = display.shown[1];
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "Converting"), shown.end());
 
     // Resume puts it back at the end of the queue.
-    EXPECT_TRUE(ResumeDownload(1));
+    EXPECT_TRUE(ResumeDownload(context, 1));
     ASSERT_TRUE(WaitServing([&] { return entry(1)->waiting.load() != 0; }));
 
-    view.lvdGoto(1);
-    EXPECT_EQ(
-        DeleteFocusedEntry(state.entryList.get(), &view, &state.listLock, &WithdrawWaitingEntry),
-        1);
+    // The waiting entry may go: its run leaves the queue and its worker ends first.
+    const EntryDeletion waiting = CheckEntryDeletion(context.entryList.get(), 1, true);
+    ASSERT_EQ(waiting.verdict, EntryDeletion::Allowed);
+    EXPECT_EQ(DeleteCheckedEntry(context.entryList.get(), &display, &context.listLock, waiting,
+                                 &WithdrawWaitingEntry),
+              0);
     EXPECT_EQ(entryCount(), 1);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Delete Entry ?");
+    EXPECT_EQ(display.removed, std::vector<int>{1});
     // The converting entry cannot be deleted.
-    view.lvdGoto(0);
-    DeleteFocusedEntry(state.entryList.get(), &view, &state.listLock, &WithdrawWaitingEntry);
+    const EntryDeletion converting = CheckEntryDeletion(context.entryList.get(), 0, true);
+    EXPECT_EQ(converting.verdict, EntryDeletion::InUse);
+    EXPECT_EQ(DeleteCheckedEntry(context.entryList.get(), &display, &context.listLock, converting,
+                                 &WithdrawWaitingEntry),
+              -1);
     EXPECT_EQ(entryCount(), 1);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, "Cannot delete a processing entry");
+    EXPECT_EQ(display.removed, std::vector<int>{1});
     EXPECT_TRUE(FilesIn(destFolder()).empty());
 }
 
 TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
-    state.queue.setLimits(3, DefaultTransferLimit);
+    context.queue.setLimits(3, DefaultTransferLimit);
     const std::vector<std::string> sources = {
         MakeMedia("first clip.avi", true), MakeMedia("second.wav", false),
         MakeMedia("third.flv", true), sandbox.path("missing.avi")};
-    for (const std::string& source : sources) ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(AddLocalEntry(context, sources[static_cast<std::size_t>(i)].c_str()), i);
     ASSERT_EQ(entryCount(), 4);
     // Every job started at once: each waits for its first bridge call, which nobody served yet.
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(WorkerActive(entry(i)->worker)) << "row " << i;
-    EXPECT_EQ(busy, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(events.busy, (std::vector<bool>{true, true, true, true}));
     ASSERT_TRUE(WaitUntilAllIdle());
 
     // The queue's own count: a row may still read "Converting" for a moment after its run has
     // given its slot to the next one.
-    EXPECT_EQ(state.queue.peakRunning(JobSlot::Conversion), 3);
+    EXPECT_EQ(context.queue.peakRunning(JobSlot::Conversion), 3);
     const char* titles[] = {"first clip", "second", "third", "missing"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(titles[i]);
         EXPECT_EQ(entry(i)->sourceKind, SourceLocalFile);
         EXPECT_EQ(entry(i)->source, sources[static_cast<std::size_t>(i)]);
         EXPECT_EQ(Title(entry(i)), titles[i]);
-        const auto& shown = view.shown[i];
+        const auto& shown = display.shown[i];
         EXPECT_EQ(shown.front(), "Starting");
         // A local file never shows a transfer.
         EXPECT_EQ(std::find_if(shown.begin(), shown.end(),
@@ -342,7 +349,7 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(titles[i]);
         EXPECT_EQ(entry(i)->status.load(), StatusOk);
-        EXPECT_EQ(view.shown[i].back(), "OK");
+        EXPECT_EQ(display.shown[i].back(), "OK");
         const std::string output = OutputPath(entry(i));
         EXPECT_EQ(output, destFolder() + "/" + titles[i] + ".mp3");
         EXPECT_TRUE(IsMediaFile(output));
@@ -351,29 +358,26 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
         EXPECT_TRUE(std::filesystem::exists(sources[static_cast<std::size_t>(i)]));
     }
     EXPECT_EQ(entry(3)->status.load(), StatusConversionError);
-    EXPECT_EQ(view.shown[3].back(), "Conversion Error");
+    EXPECT_EQ(display.shown[3].back(), "Conversion Error");
     EXPECT_FALSE(std::filesystem::exists(OutputPath(entry(3))));
     // The encoder's own words say why.
     EXPECT_EQ(Reason(entry(3)), sources[3] + ": No such file or directory");
-    EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(busy.back());
+    EXPECT_EQ(events.encoderMissingTold, 0);
+    EXPECT_FALSE(events.busy.back());
 }
 
 TEST_F(ConvertJobTest, AMissingEncoderIsTheReasonAndSaidOnce) {
     const std::string missing = sandbox.path("no encoder here/ffmpeg");
-    StrCopyN(state.encoderPath, missing.c_str(), ProgramPathBufferSize);
+    StrCopyN(context.encoderPath, missing.c_str(), ProgramPathBufferSize);
     const std::string source = MakeMedia("clip.wav", false);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+        ASSERT_EQ(AddLocalEntry(context, source.c_str()), round);
         ASSERT_TRUE(WaitUntilAllIdle());
         EXPECT_EQ(entry(round)->status.load(), StatusConversionError);
         EXPECT_EQ(Reason(entry(round)), "FFmpeg was not found");
         // Told at the first conversion that could not start it, not again.
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, EncoderMissingMessage);
-        EXPECT_EQ(messages[0].caption, AppTitle);
-        EXPECT_EQ(messages[0].flags, MbOk | MbIconInformation);
+        EXPECT_EQ(events.encoderMissingTold, 1);
     }
     EXPECT_TRUE(FilesIn(destFolder()).empty());
 }
@@ -383,30 +387,30 @@ TEST_F(ConvertJobTest, AMissingEncoderIsTheReasonAndSaidOnce) {
 TEST_F(ConvertJobTest, AnOutputCutByAFullDiskEndsInConversionErrorAndGoes) {
     const std::string limited =
         sandbox.write("limited-ffmpeg", "#!/bin/sh\ntrap '' XFSZ\nexec prlimit --fsize=2048 -- '" +
-                                            std::string(state.encoderPath) + "' \"$@\"\n");
+                                            std::string(context.encoderPath) + "' \"$@\"\n");
     std::filesystem::permissions(limited, std::filesystem::perms::owner_all);
-    StrCopyN(state.encoderPath, limited.c_str(), ProgramPathBufferSize);
+    StrCopyN(context.encoderPath, limited.c_str(), ProgramPathBufferSize);
     const std::string source = MakeMedia("long enough.wav", false);
-    ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+    ASSERT_EQ(AddLocalEntry(context, source.c_str()), 0);
     ASSERT_TRUE(WaitUntilAllIdle());
     EXPECT_EQ(entry(0)->status.load(), StatusConversionError);
-    EXPECT_EQ(view.shown[0].back(), "Conversion Error");
+    EXPECT_EQ(display.shown[0].back(), "Conversion Error");
     const std::string output = destFolder() + "/long enough.mp3";
     EXPECT_EQ(OutputPath(entry(0)), output);
     EXPECT_EQ(Reason(entry(0)).rfind("Error writing trailer of " + output + ": ", 0), 0u)
         << Reason(entry(0));
     EXPECT_TRUE(FilesIn(destFolder()).empty());
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(events.encoderMissingTold, 0);
 }
 
 TEST_F(ConvertJobTest, SameBaseNameGetsDifferentOutputs) {
     const std::string a = MakeMedia("clip.avi", true);
     const std::string b = MakeMedia("clip.wav", false);
     const std::string c = MakeMedia("clip", false); // no dot: the whole name is the base name
-    ASSERT_EQ(AddLocalEntry(a.c_str()), 1);
-    ASSERT_EQ(AddLocalEntry(b.c_str()), 1);
+    ASSERT_EQ(AddLocalEntry(context, a.c_str()), 0);
+    ASSERT_EQ(AddLocalEntry(context, b.c_str()), 1);
     ASSERT_TRUE(WaitUntilAllIdle());
-    ASSERT_EQ(AddLocalEntry(c.c_str()), 1);
+    ASSERT_EQ(AddLocalEntry(context, c.c_str()), 2);
     ASSERT_TRUE(WaitUntilAllIdle());
     std::vector<std::string> names;
     for (int i = 0; i < 3; ++i) {
@@ -424,14 +428,14 @@ TEST_F(ConvertJobTest, TheRunUsesTheFoldersAsTheyWereWhenItStarted) {
     const std::string later = sandbox.path("Elsewhere");
     std::filesystem::create_directories(later);
     bool changed = false;
-    view.onUpdate = [&](int, VideoEntry* e) {
+    display.onUpdate = [&](int, VideoEntry* e) {
         // The settings change while the job is converting.
         if (!changed && e->status.load() == StatusConverting) {
-            StrCopyN(state.settings.destFolder, later.c_str(), PathBufferSize);
+            StrCopyN(context.settings.destFolder, later.c_str(), PathBufferSize);
             changed = true;
         }
     };
-    ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+    ASSERT_EQ(AddLocalEntry(context, source.c_str()), 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_TRUE(changed);
     EXPECT_EQ(OutputPath(entry(0)), destFolder() + "/song.mp3");

@@ -25,7 +25,6 @@
 #include "support/FileDescriptor.h"
 #include "support/FixedTexts.h"
 #include "support/RecordStream.h"
-#include "support/ShellHooks.h"
 
 namespace {
 
@@ -171,20 +170,23 @@ TEST(KeepAside, ASecondNameThatNeverOverwrites) {
     EXPECT_STREQ(kept, "");
 }
 
-TEST(KeepAside, TellsOnlyAboutADamagedFile) {
+TEST(KeepAside, KeepsOnlyADamagedFileAndSaysUnderWhichName) {
     Sandbox sandbox;
     const std::string path = sandbox.write(EntryListFileName, "x");
-    std::vector<std::string> shown;
-    MessageBoxBackend previous =
-        SetMessageBoxBackend([&](int, const std::string&, const std::string& text) {
-            shown.push_back(text);
-            return static_cast<int>(IdOk);
-        });
-    EXPECT_FALSE(KeepDamagedFile(LoadOutcome::NoFile, path.c_str(), "kept as %s"));
-    EXPECT_FALSE(KeepDamagedFile(LoadOutcome::Whole, path.c_str(), "kept as %s"));
-    EXPECT_TRUE(KeepDamagedFile(LoadOutcome::Damaged, path.c_str(), "kept as %s"));
-    SetMessageBoxBackend(previous);
-    EXPECT_EQ(shown, std::vector<std::string>{"kept as " + path + ".damaged"});
+    for (LoadOutcome outcome : {LoadOutcome::NoFile, LoadOutcome::Whole}) {
+        std::string keptAs = "untouched";
+        EXPECT_FALSE(KeepDamagedFile(outcome, path.c_str(), &keptAs));
+        EXPECT_EQ(keptAs, "untouched");
+        EXPECT_EQ(Sandbox::read(path), "x");
+    }
+    std::string keptAs;
+    EXPECT_TRUE(KeepDamagedFile(LoadOutcome::Damaged, path.c_str(), &keptAs));
+    EXPECT_EQ(keptAs, path + ".damaged");
+    EXPECT_EQ(Sandbox::read(path + ".damaged"), "x");
+
+    // Gone before it could be kept: still damaged, and said so.
+    EXPECT_TRUE(KeepDamagedFile(LoadOutcome::Damaged, sandbox.path("missing").c_str(), &keptAs));
+    EXPECT_EQ(keptAs, "(not kept)");
 }
 
 // The settings and a list as a program holds them, with the auto-save running on them.

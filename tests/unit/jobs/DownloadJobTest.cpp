@@ -85,16 +85,17 @@ private:
 };
 
 TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("clip-one").c_str()).row, 0);
     ASSERT_EQ(entryCount(), 1);
     EXPECT_EQ(entry(0)->sourceKind, SourceWatchPage);
-    EXPECT_EQ(entry(0)->preset, state.settings.preset);
-    EXPECT_EQ(view.lvdIndexFocused(), 0);
+    EXPECT_EQ(entry(0)->preset, context.settings.preset);
+    EXPECT_EQ(entry(0)->jobContext, &context);
+    EXPECT_EQ(display.count(), 1);
     ASSERT_TRUE(WaitUntilIdle(0));
 
     // The transfers' redraws are posted, so a short stage may pass between two of them; what is
     // shown still goes forward only.
-    const auto& shown = view.shown[0];
+    const auto& shown = display.shown[0];
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), "Starting");
     Shapes info = GetInfoWithCounts;
@@ -124,18 +125,20 @@ TEST_F(DownloadJobTest, WatchAddressGoesThroughEveryStatusToOk) {
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 
     // The animation was started with the job and stopped by its completion.
-    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
-    EXPECT_GE(commandUpdates, 1);
+    EXPECT_EQ(events.busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(events.ended, std::vector<const VideoEntry*>{entry(0)});
 }
 
 TEST_F(DownloadJobTest, TransferDoesNotWaitForItsRedrawsAndLeavesOneWaiting) {
     OwnedVideoEntry added(NewVideoEntry("http://www.youtube.com/watch?v=x"));
-    ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, added.get()), 1);
+    ASSERT_EQ(AppendEntry(context.entryList.get(), &display, &context.listLock, added.get()), 0);
     VideoEntry* e = added.release();
+    // The transfer runs as the entry's own run would, in this test's context.
+    e->jobContext = &context;
     constexpr std::int64_t size = 2 << 20; // 205 chunks, each reported
     const std::string url = FakeSite::url("/fake/bytes?n=" + std::to_string(size));
     const std::string path = sandbox.path("stream.bin");
-    const int updatesBefore = view.updates;
+    const int updatesBefore = display.updates;
     auto transfer = std::async(std::launch::async, [&] {
         return HttpGetToFile(url.c_str(), path.c_str(), AgentText, &DownloadProgress, e,
                              &e->cancel);
@@ -150,11 +153,11 @@ TEST_F(DownloadJobTest, TransferDoesNotWaitForItsRedrawsAndLeavesOneWaiting) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(transfer.get(), HttpComplete);
     EXPECT_EQ(e->bytesDone.load(), size);
-    EXPECT_EQ(view.updates, updatesBefore);
+    EXPECT_EQ(display.updates, updatesBefore);
     // However many reports came, one redraw waits; served, it runs once and shows the end.
     EXPECT_EQ(e->refreshPending.load(), 1);
     ASSERT_TRUE(WaitServing([&] { return e->refreshPending.load() == 0; }));
-    EXPECT_EQ(view.updates, updatesBefore + 1);
+    EXPECT_EQ(display.updates, updatesBefore + 1);
 }
 
 TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
@@ -180,19 +183,19 @@ TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
          "nothing was received for 1 s"},
     };
     std::int64_t pageBytesShown = 0;
-    view.onUpdate = [&](int, VideoEntry* e) {
+    display.onUpdate = [&](int, VideoEntry* e) {
         if (e->status.load() == StatusGetVideoInfo)
             pageBytesShown = std::max<std::int64_t>(pageBytesShown, e->bytesDone.load());
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         // Only the stalled row waits for the limit; the others keep the program's minute.
-        state.transferStallMs = std::string_view(row.key) == "stall-1" ? 1000 : HttpStallLimitMs;
+        context.transferStallMs = std::string_view(row.key) == "stall-1" ? 1000 : HttpStallLimitMs;
         const int index = entryCount();
         pageBytesShown = 0;
-        ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl(row.key).c_str()), 1);
+        ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl(row.key).c_str()).row, index);
         ASSERT_TRUE(WaitUntilIdle(index));
-        const auto& shown = view.shown[index];
+        const auto& shown = display.shown[index];
         EXPECT_EQ(shown.front(), "Starting");
         EXPECT_EQ(shown.back(), row.text);
         // The page's counts reached the row.
@@ -208,11 +211,11 @@ TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
 // The page is read only as far as the parser needs: an endless page costs no more than that.
 TEST_F(DownloadJobTest, EndlessWatchPageIsReadOnlyToItsLimit) {
     std::int64_t largestPage = 0;
-    view.onUpdate = [&](int, VideoEntry* e) {
+    display.onUpdate = [&](int, VideoEntry* e) {
         if (e->status.load() == StatusGetVideoInfo)
             largestPage = std::max<std::int64_t>(largestPage, e->bytesDone.load());
     };
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("endless-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("endless-1").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     EXPECT_EQ(largestPage, HttpPageLimitBytes);
@@ -220,14 +223,14 @@ TEST_F(DownloadJobTest, EndlessWatchPageIsReadOnlyToItsLimit) {
 }
 
 TEST_F(DownloadJobTest, ReasonOfTheLastRunIsClearedWhenItRunsAgain) {
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("gone-2").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("gone-2").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     ASSERT_TRUE(EntryHasReason(entry(0)));
     std::vector<std::string> reasonsAtStart;
-    view.onUpdate = [&](int, VideoEntry* e) {
+    display.onUpdate = [&](int, VideoEntry* e) {
         if (e->status.load() == StatusStarting) reasonsAtStart.push_back(Reason(e));
     };
-    ASSERT_TRUE(ResumeDownload(0));
+    ASSERT_TRUE(ResumeDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0));
     ASSERT_FALSE(reasonsAtStart.empty());
     EXPECT_EQ(reasonsAtStart.front(), "");
@@ -236,58 +239,60 @@ TEST_F(DownloadJobTest, ReasonOfTheLastRunIsClearedWhenItRunsAgain) {
 
 TEST_F(DownloadJobTest, NoServerEndsCancelledNotFound) {
     ScopedProxy nowhere("http://127.0.0.1:" + std::to_string(ClosedPort()));
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("clip-one").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
-    EXPECT_EQ(view.shown[0].back(), "Cancelled (not found)");
+    EXPECT_EQ(display.shown[0].back(), "Cancelled (not found)");
     EXPECT_NE(Reason(entry(0)).find("onnect"), std::string::npos) << Reason(entry(0));
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 
 TEST_F(DownloadJobTest, UnusableTemporaryFolderEndsCancelledNotFoundWithoutRequests) {
-    StrCopyN(state.settings.tempFolder, sandbox.path("missing/folder").c_str(), PathBufferSize);
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
+    StrCopyN(context.settings.tempFolder, sandbox.path("missing/folder").c_str(), PathBufferSize);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("clip-one").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
-    EXPECT_EQ(view.shown[0].back(), "Cancelled (not found)");
+    EXPECT_EQ(display.shown[0].back(), "Cancelled (not found)");
     EXPECT_EQ(Reason(entry(0)), TempFolderUnusableReason);
     EXPECT_EQ(SiteRequests(), 0u);
 }
 
-TEST_F(DownloadJobTest, InvalidAddressIsRefusedWithAMessage) {
-    const char* refused[] = {"", "   ", "ftp://www.youtube.com/watch?v=abc", "http://",
-                             "http://www.youtube.com/watch?v=a b", "javascript:alert(1)"};
+TEST_F(DownloadJobTest, InvalidAddressIsRefused) {
+    const char* refused[] = {"",
+                             "   ",
+                             "ftp://www.youtube.com/watch?v=abc",
+                             "http://",
+                             "http://www.youtube.com/watch?v=a b",
+                             "javascript:alert(1)"};
     for (const char* address : refused) {
         SCOPED_TRACE(address);
-        messages.clear();
-        EXPECT_EQ(AddWatchEntry(address), 0);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, InvalidUrlMessage);
-        EXPECT_EQ(messages[0].caption, AppTitle);
-        EXPECT_EQ(messages[0].flags, MbOk | MbIconInformation);
+        const AddOutcome outcome = AddWatchEntry(context, address);
+        EXPECT_EQ(outcome.kind, AddOutcome::InvalidAddress);
+        EXPECT_EQ(outcome.row, -1);
     }
     EXPECT_EQ(entryCount(), 0);
-    EXPECT_TRUE(busy.empty());
+    EXPECT_EQ(display.count(), 0);
+    EXPECT_TRUE(events.busy.empty());
 }
 
 TEST_F(DownloadJobTest, AddressesForTheExtractorNeedOne) {
-    // No extractor in this fixture: what only it could read is refused with its own message.
+    // No extractor in this fixture: what only it could read is refused, for a reason of its own.
     const char* refused[] = {"http://example.org/watch?v=abc", "www.youtube.com/watch?v=abc",
                              "https://www.youtube.com/watch?v=abc",
                              "http://www.youtube.com/watch?v="};
     for (const char* address : refused) {
         SCOPED_TRACE(address);
-        messages.clear();
-        EXPECT_EQ(AddWatchEntry(address), 0);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, NoExtractorMessage);
+        const AddOutcome outcome = AddWatchEntry(context, address);
+        EXPECT_EQ(outcome.kind, AddOutcome::NoExtractor);
+        EXPECT_EQ(outcome.row, -1);
     }
     EXPECT_EQ(entryCount(), 0);
+    EXPECT_TRUE(events.busy.empty());
 }
 
 TEST_F(DownloadJobTest, BlanksAroundAnOldWatchAddressAreDropped) {
     const std::string address = FakeSite::watchUrl("clip-blank");
-    ASSERT_EQ(AddWatchEntry(("  " + address + " \t").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, ("  " + address + " \t").c_str()).row, 0);
     EXPECT_STREQ(entry(0)->source, address.c_str());
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
@@ -296,72 +301,72 @@ TEST_F(DownloadJobTest, BlanksAroundAnOldWatchAddressAreDropped) {
 TEST_F(DownloadJobTest, StopDuringTheStreamTransferEndsCancelled) {
     bool stopped = false;
     // Stop once the row has shown some of the stream.
-    view.onUpdate = [&](int row, VideoEntry*) {
-        if (!stopped && MatchesAny(view.shown[row].back(), {"Downloading  # KB - #%"}))
-            stopped = StopDownload(row);
+    display.onUpdate = [&](int row, VideoEntry*) {
+        if (!stopped && MatchesAny(display.shown[row].back(), {"Downloading  # KB - #%"}))
+            stopped = StopDownload(context, row);
     };
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("slow-1").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_TRUE(stopped);
-    EXPECT_TRUE(AnyMatches(view.shown[0], DownloadingWithPercent));
+    EXPECT_TRUE(AnyMatches(display.shown[0], DownloadingWithPercent));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
-    EXPECT_EQ(view.shown[0].back(), "Cancelled");
-    EXPECT_FALSE(AnyMatches(view.shown[0], {"Converting"}));
+    EXPECT_EQ(display.shown[0].back(), "Cancelled");
+    EXPECT_FALSE(AnyMatches(display.shown[0], {"Converting"}));
     EXPECT_EQ(OutputPath(entry(0)), "");
     EXPECT_TRUE(FilesIn(destFolder()).empty());
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 
 TEST_F(DownloadJobTest, StopAgainstAStalledServerEndsCancelled) {
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("stall-1").c_str()).row, 0);
     // The headers came, then nothing: no report will come that could hand the Stop over.
     ASSERT_TRUE(WaitServing([&] {
         return entry(0)->status.load() == StatusDownloading &&
                entry(0)->progressKind.load() == ProgressCounts;
     }));
-    EXPECT_TRUE(StopDownload(0));
+    EXPECT_TRUE(StopDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
-    EXPECT_EQ(view.shown[0].back(), "Cancelled");
+    EXPECT_EQ(display.shown[0].back(), "Cancelled");
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
     EXPECT_TRUE(FilesIn(destFolder()).empty());
 }
 
 TEST_F(DownloadJobTest, StopWhileConvertingEndsCancelledWithoutOutput) {
     bool stopped = false;
-    view.onUpdate = [&](int row, VideoEntry* e) {
-        if (!stopped && e->status.load() == StatusConverting) stopped = StopDownload(row);
+    display.onUpdate = [&](int row, VideoEntry* e) {
+        if (!stopped && e->status.load() == StatusConverting) stopped = StopDownload(context, row);
     };
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-one").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("clip-one").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_TRUE(stopped);
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
-    EXPECT_EQ(view.shown[0].back(), "Cancelled");
+    EXPECT_EQ(display.shown[0].back(), "Cancelled");
     EXPECT_TRUE(FilesIn(destFolder()).empty());
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 
     // Resume fetches and converts again.
-    view.onUpdate = nullptr;
-    EXPECT_TRUE(ResumeDownload(0));
+    display.onUpdate = nullptr;
+    EXPECT_TRUE(ResumeDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     EXPECT_TRUE(IsMediaFile(OutputPath(entry(0))));
 }
 
 TEST_F(DownloadJobTest, StopDoesNothingOnAFinishedEntryOrAnEmptyRow) {
-    EXPECT_FALSE(StopDownload(-1));
-    EXPECT_FALSE(StopDownload(0));
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("novideo-1").c_str()), 1);
+    EXPECT_FALSE(StopDownload(context, -1));
+    EXPECT_FALSE(StopDownload(context, 0));
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("novideo-1").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
-    EXPECT_FALSE(StopDownload(0));
+    EXPECT_FALSE(StopDownload(context, 0));
     EXPECT_EQ(entry(0)->cancel.load(), 0);
 }
 
 TEST_F(DownloadJobTest, ResumeRunsAgainFromStartingAndTakesTheNextFreeName) {
     // The first run reaches conversion, but the encoder fails: the name stays held.
-    const std::string realEncoder = state.encoderPath;
-    StrCopyN(state.encoderPath, "false", sizeof state.encoderPath);
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-five").c_str()), 1);
+    const std::string realEncoder = context.encoderPath;
+    StrCopyN(context.encoderPath, "false", sizeof context.encoderPath);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("clip-five").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     ASSERT_EQ(entry(0)->status.load(), StatusConversionError);
     const std::string firstOutput = OutputPath(entry(0));
@@ -369,14 +374,13 @@ TEST_F(DownloadJobTest, ResumeRunsAgainFromStartingAndTakesTheNextFreeName) {
               FakeSite::pageTitle("clip-five") + ".mp3");
     EXPECT_FALSE(std::filesystem::exists(firstOutput));
 
-    StrCopyN(state.encoderPath, realEncoder.c_str(), sizeof state.encoderPath);
-    view.shown.clear();
-    busy.clear();
-    view.lvdGoto(0);
-    Resume1Click();
-    EXPECT_EQ(busy, std::vector<bool>{true});
+    StrCopyN(context.encoderPath, realEncoder.c_str(), sizeof context.encoderPath);
+    display.shown.clear();
+    events.busy.clear();
+    EXPECT_TRUE(ResumeDownload(context, 0));
+    EXPECT_EQ(events.busy, std::vector<bool>{true});
     ASSERT_TRUE(WaitUntilIdle(0));
-    EXPECT_EQ(view.shown[0].front(), "Starting");
+    EXPECT_EQ(display.shown[0].front(), "Starting");
     EXPECT_EQ(entry(0)->bytesDone.load(), entry(0)->totalBytes.load());
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     const std::string secondOutput = OutputPath(entry(0));
@@ -387,17 +391,17 @@ TEST_F(DownloadJobTest, ResumeRunsAgainFromStartingAndTakesTheNextFreeName) {
 
 TEST_F(DownloadJobTest, ResumeOfACancelledEntryRunsAgain) {
     bool stopped = false;
-    view.onUpdate = [&](int row, VideoEntry* e) {
+    display.onUpdate = [&](int row, VideoEntry* e) {
         if (!stopped && e->status.load() == StatusDownloading && e->bytesDone.load() > 0)
-            stopped = StopDownload(row);
+            stopped = StopDownload(context, row);
     };
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-2").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("slow-2").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     ASSERT_EQ(entry(0)->status.load(), StatusCancelled);
-    view.shown.clear();
-    ASSERT_TRUE(ResumeDownload(0));
+    display.shown.clear();
+    ASSERT_TRUE(ResumeDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0));
-    EXPECT_EQ(view.shown[0].front(), "Starting");
+    EXPECT_EQ(display.shown[0].front(), "Starting");
     EXPECT_EQ(entry(0)->status.load(), StatusOk);
     EXPECT_EQ(entry(0)->cancel.load(), 0);
     EXPECT_TRUE(IsMediaFile(OutputPath(entry(0))));
@@ -407,46 +411,46 @@ TEST_F(DownloadJobTest, ResumeIsRefusedWhileTheWorkerStillRuns) {
     // OnJobDone runs while the worker waits for it: the status is final, the worker is not done.
     bool refusedInsideOnDone = false;
     bool checked = false;
-    onCommandUpdate = [&] {
+    events.onEntryEnded = [&](const VideoEntry*) {
         if (checked) return;
         checked = true;
-        refusedInsideOnDone = WorkerActive(entry(0)->worker) && !ResumeDownload(0);
+        refusedInsideOnDone = WorkerActive(entry(0)->worker) && !ResumeDownload(context, 0);
     };
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("novideo-2").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("novideo-2").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_TRUE(refusedInsideOnDone);
     ASSERT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
     EXPECT_EQ(SiteRequests(), 1u);
 
     // A second Resume given before the first one's run has got anywhere starts nothing more.
-    EXPECT_TRUE(ResumeDownload(0));
-    EXPECT_FALSE(ResumeDownload(0));
+    EXPECT_TRUE(ResumeDownload(context, 0));
+    EXPECT_FALSE(ResumeDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
     EXPECT_EQ(SiteRequests(), 2u);
 }
 
 TEST_F(DownloadJobTest, ResumeIgnoresOkRunningAndLocalEntries) {
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("clip-three").c_str()), 1);
-    EXPECT_FALSE(ResumeDownload(0)); // running
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("clip-three").c_str()).row, 0);
+    EXPECT_FALSE(ResumeDownload(context, 0)); // running
     ASSERT_TRUE(WaitUntilIdle(0));
     ASSERT_EQ(entry(0)->status.load(), StatusOk);
-    EXPECT_FALSE(ResumeDownload(0)); // OK
+    EXPECT_FALSE(ResumeDownload(context, 0)); // OK
 
     OwnedVideoEntry local(NewVideoEntry(sandbox.path("a.avi").c_str()));
     local->sourceKind = SourceLocalFile;
     local->status.store(StatusConversionError);
-    ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, local.get()), 1);
+    ASSERT_EQ(AppendEntry(context.entryList.get(), &display, &context.listLock, local.get()), 1);
     local.release();
-    EXPECT_FALSE(ResumeDownload(1)); // local file
+    EXPECT_FALSE(ResumeDownload(context, 1)); // local file
     EXPECT_FALSE(WorkerActive(entry(1)->worker));
-    EXPECT_FALSE(ResumeDownload(7)); // no such row
+    EXPECT_FALSE(ResumeDownload(context, 7)); // no such row
 }
 
 TEST_F(DownloadJobTest, SameAddressTwiceGivesTwoOutputs) {
     const std::string address = FakeSite::watchUrl("clip2-nine");
-    ASSERT_EQ(AddWatchEntry(address.c_str()), 1);
-    ASSERT_EQ(AddWatchEntry(address.c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, address.c_str()).row, 0);
+    ASSERT_EQ(AddWatchEntry(context, address.c_str()).row, 1);
     ASSERT_TRUE(WaitUntilAllIdle());
     ASSERT_EQ(entryCount(), 2);
     std::vector<std::string> names;
@@ -464,9 +468,11 @@ TEST_F(DownloadJobTest, SameAddressTwiceGivesTwoOutputs) {
 TEST_F(DownloadJobTest, TenEntriesRunFourTransfersAtOnceAndTheOthersWait) {
     constexpr int count = 10;
     constexpr int transfers = 4;
-    state.queue.setLimits(1, transfers);
+    context.queue.setLimits(1, transfers);
     for (int i = 0; i < count; ++i)
-        ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-" + std::to_string(i)).c_str()), 1);
+        ASSERT_EQ(
+            AddWatchEntry(context, FakeSite::watchUrl("stall-" + std::to_string(i)).c_str()).row,
+            i);
     // The first four sit in their stalled stream transfers; the other six wait, in order.
     ASSERT_TRUE(WaitServing([&] {
         for (int i = 0; i < count; ++i) {
@@ -476,7 +482,7 @@ TEST_F(DownloadJobTest, TenEntriesRunFourTransfersAtOnceAndTheOthersWait) {
         }
         return true;
     }));
-    EXPECT_EQ(state.queue.running(JobSlot::Transfer), transfers);
+    EXPECT_EQ(context.queue.running(JobSlot::Transfer), transfers);
     for (int i = transfers; i < count; ++i) {
         SCOPED_TRACE(i);
         char text[64];
@@ -486,39 +492,39 @@ TEST_F(DownloadJobTest, TenEntriesRunFourTransfersAtOnceAndTheOthersWait) {
     int active = 0;
     for (int i = 0; i < count; ++i) active += WorkerActive(entry(i)->worker) ? 1 : 0;
     EXPECT_EQ(active, count);
-    EXPECT_EQ(CountActiveEntries(state.entryList.get()), count);
+    EXPECT_EQ(CountActiveEntries(context.entryList.get()), count);
     // Stopping a transfer lets the next waiting entry in.
-    EXPECT_TRUE(StopDownload(0));
+    EXPECT_TRUE(StopDownload(context, 0));
     ASSERT_TRUE(WaitServing([&] {
         return entry(transfers)->status.load() == StatusDownloading &&
                entry(transfers)->progressKind.load() == ProgressCounts;
     }));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
     for (int i = transfers + 1; i < count; ++i) EXPECT_NE(entry(i)->waiting.load(), 0) << i;
-    for (int i = 1; i < count; ++i) EXPECT_TRUE(StopDownload(i));
+    for (int i = 1; i < count; ++i) EXPECT_TRUE(StopDownload(context, i));
     ASSERT_TRUE(WaitUntilAllIdle(std::chrono::seconds(15)));
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(entry(i)->status.load(), StatusCancelled) << "row " << i;
-    EXPECT_FALSE(busy.back());
+    EXPECT_FALSE(events.busy.back());
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 
 TEST_F(DownloadJobTest, BusyAnimationStopsOnlyWithTheLastUnfinishedJob) {
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-a").c_str()), 1);
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("novideo-b").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("stall-a").c_str()).row, 0);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("novideo-b").c_str()).row, 1);
     ASSERT_TRUE(WaitUntilIdle(1));
     EXPECT_EQ(entry(1)->status.load(), StatusCancelledNotFound);
-    EXPECT_EQ(busy, (std::vector<bool>{true, true}));
-    EXPECT_EQ(commandUpdates, 1);
+    EXPECT_EQ(events.busy, (std::vector<bool>{true, true}));
+    EXPECT_EQ(events.ended, std::vector<const VideoEntry*>{entry(1)});
     // A Stop given before the run has begun would be lost: stop the stalled stream transfer.
     ASSERT_TRUE(WaitServing([&] {
         return entry(0)->status.load() == StatusDownloading &&
                entry(0)->progressKind.load() == ProgressCounts;
     }));
-    EXPECT_TRUE(StopDownload(0));
+    EXPECT_TRUE(StopDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0, std::chrono::seconds(10)));
-    EXPECT_EQ(busy, (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(commandUpdates, 2);
+    EXPECT_EQ(events.busy, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(events.ended, (std::vector<const VideoEntry*>{entry(1), entry(0)}));
 }
 
 } // namespace

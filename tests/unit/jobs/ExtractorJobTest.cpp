@@ -24,15 +24,17 @@ protected:
     ExtractorJobTest() : proxy_(site.proxy()) {}
 
     void useExtractor(const std::string& path) {
-        StrCopyN(state.extractorPath, path.c_str(), ProgramPathBufferSize);
+        StrCopyN(context.extractorPath, path.c_str(), ProgramPathBufferSize);
     }
 
-    // Adds the address, waits for its end and returns the final status text.
+    // Adds the address (never refused), waits for its end and returns the final status text.
     std::string Run(const std::string& address) {
         const int row = entryCount();
-        EXPECT_EQ(AddWatchEntry(address.c_str()), 1);
+        const AddOutcome outcome = AddWatchEntry(context, address.c_str());
+        EXPECT_EQ(outcome.kind, AddOutcome::Added);
+        EXPECT_EQ(outcome.row, row);
         EXPECT_TRUE(WaitUntilIdle(row));
-        return view.shown[row].empty() ? "" : view.shown[row].back();
+        return display.shown[row].empty() ? "" : display.shown[row].back();
     }
 
     bool Requested(const std::string& part) const {
@@ -54,7 +56,7 @@ TEST_F(ExtractorJobTest, TodaysPageThroughTheRealExtractorBecomesAFile) {
     useExtractor(extractor);
     // Its stream is only served with the page's address as Referer, which the extractor names.
     EXPECT_EQ(Run(FakeSite::todayUrl("/page/guarded")), "OK");
-    const auto& shown = view.shown[0];
+    const auto& shown = display.shown[0];
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Get Video Info  "), shown.end());
     // The stream's counts reached the entry with its total (the row's redraws are coalesced, so
     // a short stream may end before one of them shows a percentage).
@@ -82,7 +84,6 @@ TEST_F(ExtractorJobTest, DirectLinksAreFetchedWithoutTheExtractor) {
         EXPECT_EQ(Title(entry(at)), row.title);
         EXPECT_TRUE(IsMediaFile(OutputPath(entry(at))));
     }
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ExtractorJobTest, ALinkWithoutExtensionIsAFileWhenItsAnswerSaysSo) {
@@ -115,16 +116,15 @@ TEST_F(ExtractorJobTest, APageWithoutExtensionGoesToTheExtractorAfterItsAnswer) 
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 
-TEST_F(ExtractorJobTest, WithoutAnExtractorAPageIsRefusedWithAMessage) {
-    EXPECT_EQ(AddWatchEntry("https://videos.example/page/clip"), 0);
-    EXPECT_EQ(AddWatchEntry(" videos.example/page/clip "), 0);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text, NoExtractorMessage);
-    EXPECT_NE(messages[0].text.find("yt-dlp"), std::string::npos);
-    EXPECT_EQ(messages[0].caption, AppTitle);
-    EXPECT_EQ(messages[0].flags, MbOk | MbIconInformation);
+TEST_F(ExtractorJobTest, WithoutAnExtractorAPageIsRefused) {
+    for (const char* address : {"https://videos.example/page/clip", " videos.example/page/clip "}) {
+        SCOPED_TRACE(address);
+        const AddOutcome outcome = AddWatchEntry(context, address);
+        EXPECT_EQ(outcome.kind, AddOutcome::NoExtractor);
+        EXPECT_EQ(outcome.row, -1);
+    }
     EXPECT_EQ(entryCount(), 0);
-    EXPECT_TRUE(busy.empty());
+    EXPECT_TRUE(events.busy.empty());
 }
 
 TEST_F(ExtractorJobTest, AnOldWatchPageWithoutStreamAsksTheExtractor) {
@@ -176,7 +176,7 @@ TEST_F(ExtractorJobTest, AnExtractorThatWentAwayIsTheReason) {
     useExtractor(FakeSite::standInExtractor());
     EXPECT_EQ(Run(FakeSite::todayUrl("/fail")), "Cancelled (not found)");
     useExtractor("");
-    ASSERT_TRUE(ResumeDownload(0));
+    ASSERT_TRUE(ResumeDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelledNotFound);
     EXPECT_EQ(Reason(entry(0)), NoExtractorReason);
@@ -184,27 +184,27 @@ TEST_F(ExtractorJobTest, AnExtractorThatWentAwayIsTheReason) {
 
 TEST_F(ExtractorJobTest, StopEndsAHangingExtractor) {
     useExtractor(FakeSite::standInExtractor());
-    ASSERT_EQ(AddWatchEntry(FakeSite::todayUrl("/hang").c_str()), 1);
-    ASSERT_TRUE(WaitServing([&] { return entry(0)->encoderPid.load() > 0; },
-                            std::chrono::seconds(30)));
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::todayUrl("/hang").c_str()).row, 0);
+    ASSERT_TRUE(
+        WaitServing([&] { return entry(0)->encoderPid.load() > 0; }, std::chrono::seconds(30)));
     const int extractor = entry(0)->encoderPid.load();
-    EXPECT_EQ(view.shown[0].back(), "Get Video Info  ");
-    EXPECT_TRUE(StopDownload(0));
+    EXPECT_EQ(display.shown[0].back(), "Get Video Info  ");
+    EXPECT_TRUE(StopDownload(context, 0));
     ASSERT_TRUE(WaitUntilIdle(0));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
-    EXPECT_EQ(view.shown[0].back(), "Cancelled");
+    EXPECT_EQ(display.shown[0].back(), "Cancelled");
     EXPECT_EQ(entry(0)->encoderPid.load(), 0);
     EXPECT_TRUE(ProcessGone(extractor));
 }
 
 TEST_F(ExtractorJobTest, ShutdownLeavesNoExtractorBehind) {
     useExtractor(FakeSite::standInExtractor());
-    ASSERT_EQ(AddWatchEntry(FakeSite::todayUrl("/hang").c_str()), 1);
-    ASSERT_TRUE(WaitServing([&] { return entry(0)->encoderPid.load() > 0; },
-                            std::chrono::seconds(30)));
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::todayUrl("/hang").c_str()).row, 0);
+    ASSERT_TRUE(
+        WaitServing([&] { return entry(0)->encoderPid.load() > 0; }, std::chrono::seconds(30)));
     const int extractor = entry(0)->encoderPid.load();
-    state.appClosing.store(1);
-    EndAllJobs();
+    context.appClosing.store(1);
+    EndAllJobs(context);
     EXPECT_FALSE(WorkerActive(entry(0)->worker));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
     EXPECT_TRUE(ProcessGone(extractor));

@@ -1,6 +1,6 @@
-// The program state for one jobs test: a sandbox with destination and temporary folders, the
-// bridge served by the test's own thread (the UI thread), a list view that records what each
-// row showed, and window hooks that record their calls.
+// The context of one jobs test: a sandbox with destination and temporary folders, the bridge
+// served by the test's own thread (the UI thread), a display that records what each row showed,
+// and events that record what the jobs told.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,92 +15,88 @@
 #include "common/Sandbox.h"
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
-#include "entries/EntryListView.h"
-#include "jobs/AppState.h"
+#include "entries/EntryListDisplay.h"
+#include "jobs/JobContext.h"
+#include "jobs/JobEvents.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
 #include "presets/Presets.h"
-#include "support/ShellHooks.h"
 
 // Remembers, per row, every distinct status text that a redraw of the row showed.
-class RecordingView : public EntryListView {
+class RecordingDisplay : public EntryListDisplay {
 public:
-    explicit RecordingView(AppState& state) : state_(state) {}
+    explicit RecordingDisplay(JobContext& context) : context_(context) {}
 
-    void lvdClearAll() override { count_ = 0; }
-    void lvdSetCount(int count) override { count_ = count; }
-    void lvdRedraw(int) override {}
-    void lvdUpdate(int row) override {
+    void showAllRows(int count) override { count_ = count; }
+    void showRowChanged(int row) override {
         ++updates;
-        VideoEntry* entry = EntryAt(state_.entryList.get(), row);
+        VideoEntry* entry = EntryAt(context_.entryList.get(), row);
         if (entry == nullptr) return;
         char text[300] = "";
-        StatusText(text, sizeof text, entry, state_.closing());
+        StatusText(text, sizeof text, entry, context_.closing());
         auto& history = shown[row];
         if (history.empty() || history.back() != text) history.emplace_back(text);
         if (onUpdate) onUpdate(row, entry);
     }
-    void lvdRemove(int) override {}
-    void lvdGoto(int row) override { focused_ = row; }
-    int lvdIndexFocused() override { return focused_; }
-    void focusList() override {}
-    void setBusyCursor(bool) override {}
+    void showRowRemoved(int row) override {
+        --count_;
+        removed.push_back(row);
+    }
 
     int count() const { return count_; }
     std::map<int, std::vector<std::string>> shown;
     int updates = 0;
+    std::vector<int> removed;
     // Runs on the UI thread inside every row redraw, with the worker waiting for it.
     std::function<void(int row, VideoEntry* entry)> onUpdate;
 
 private:
-    AppState& state_;
+    JobContext& context_;
     int count_ = 0;
-    int focused_ = -1;
 };
 
-struct ShownMessage {
-    int flags;
-    std::string caption;
-    std::string text;
+// Everything the jobs told, in order.
+class RecordingEvents : public JobEvents {
+public:
+    void workBusy(bool on) override { busy.push_back(on); }
+    void entryEnded(const VideoEntry* entry) override {
+        ended.push_back(entry);
+        if (onEntryEnded) onEntryEnded(entry);
+    }
+    void encoderMissing() override { ++encoderMissingTold; }
+
+    std::vector<bool> busy;
+    std::vector<const VideoEntry*> ended;
+    // Runs on the UI thread as each entry's job ends.
+    std::function<void(const VideoEntry*)> onEntryEnded;
+    int encoderMissingTold = 0;
 };
 
 class JobsTest : public ::testing::Test {
 protected:
-    JobsTest() : view(state) {}
+    JobsTest() : display(context) {}
 
     void SetUp() override {
         CoreApp();
         UiBridgeCreate();
         std::filesystem::create_directories(destFolder());
         std::filesystem::create_directories(tempFolder());
-        SetDefaultSettings(&state.settings);
-        StrCopyN(state.settings.destFolder, destFolder().c_str(), PathBufferSize);
-        StrCopyN(state.settings.tempFolder, tempFolder().c_str(), PathBufferSize);
-        state.settings.preset = FastPresetId();
-        FindEncoderPath(state.encoderPath);
-        state.entryList.reset(CreateEntryList());
-        state.listLock.create();
-        state.view = &view;
-        state.window.showBusyAnimation = [this](bool on) { busy.push_back(on); };
-        state.window.updateCommandStates = [this] {
-            ++commandUpdates;
-            if (onCommandUpdate) onCommandUpdate();
-        };
-        previousBackend_ = SetMessageBoxBackend(
-            [this](int flags, const std::string& caption, const std::string& text) {
-                messages.push_back({flags, caption, text});
-                return static_cast<int>(IdOk);
-            });
-        scope_.emplace(state);
+        SetDefaultSettings(&context.settings);
+        StrCopyN(context.settings.destFolder, destFolder().c_str(), PathBufferSize);
+        StrCopyN(context.settings.tempFolder, tempFolder().c_str(), PathBufferSize);
+        context.settings.preset = FastPresetId();
+        FindEncoderPath(context.encoderPath);
+        context.entryList.reset(CreateEntryList());
+        context.listLock.create();
+        context.display = &display;
+        context.events = &events;
     }
 
     void TearDown() override {
-        // Whatever a test left running ends before the state goes.
-        state.appClosing.store(1);
-        EndAllJobs();
+        // Whatever a test left running ends before the context goes.
+        context.appClosing.store(1);
+        EndAllJobs(context);
         UiBridgeClose();
-        scope_.reset();
-        SetMessageBoxBackend(previousBackend_);
     }
 
     // The MP3 preset: the quickest conversion of the table.
@@ -114,8 +109,8 @@ protected:
     std::string destFolder() const { return sandbox.path("Download"); }
     std::string tempFolder() const { return sandbox.path("Temp"); }
 
-    VideoEntry* entry(int row) const { return EntryAt(state.entryList.get(), row); }
-    int entryCount() const { return EntryCount(state.entryList.get()); }
+    VideoEntry* entry(int row) const { return EntryAt(context.entryList.get(), row); }
+    int entryCount() const { return EntryCount(context.entryList.get()); }
 
     bool WaitUntilIdle(int row, std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
         return WaitServing([&] { return !WorkerActive(entry(row)->worker); }, deadline);
@@ -159,14 +154,7 @@ protected:
     }
 
     Sandbox sandbox;
-    AppState state;
-    RecordingView view;
-    std::vector<bool> busy;
-    int commandUpdates = 0;
-    std::function<void()> onCommandUpdate;
-    std::vector<ShownMessage> messages;
-
-private:
-    MessageBoxBackend previousBackend_;
-    std::optional<AppStateScope> scope_;
+    JobContext context;
+    RecordingDisplay display;
+    RecordingEvents events;
 };

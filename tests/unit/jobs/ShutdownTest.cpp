@@ -33,16 +33,16 @@ private:
 
 TEST_F(ShutdownTest, EndsTransfersAndEncodersAndCancelsUnfinishedEntries) {
     // A flowing transfer, a stalled one, a finished entry and a long conversion.
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-1").c_str()), 1);
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("stall-1").c_str()), 1);
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("novideo-1").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("slow-1").c_str()).row, 0);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("stall-1").c_str()).row, 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("novideo-1").c_str()).row, 2);
     ASSERT_TRUE(WaitUntilIdle(2));
     ASSERT_EQ(entry(2)->status.load(), StatusCancelledNotFound);
     // A source that never ends: the encoder would convert it for ever.
     const std::string endless = sandbox.path("endless.fifo");
     ASSERT_EQ(::mkfifo(endless.c_str(), 0600), 0);
     IdleFifoWriter writer(endless);
-    ASSERT_EQ(AddLocalEntry(endless.c_str()), 1);
+    ASSERT_EQ(AddLocalEntry(context, endless.c_str()), 3);
     ASSERT_TRUE(WaitServing([&] {
         return entry(0)->status.load() == StatusDownloading && entry(0)->bytesDone.load() > 0 &&
                entry(1)->status.load() == StatusDownloading &&
@@ -52,10 +52,10 @@ TEST_F(ShutdownTest, EndsTransfersAndEncodersAndCancelsUnfinishedEntries) {
     const std::string converting = OutputPath(entry(3));
     ASSERT_FALSE(converting.empty());
     const int encoder = entry(3)->encoderPid.load();
-    const int redrawsAtClose = view.updates;
+    const int redrawsAtClose = display.updates;
 
-    state.appClosing.store(1);
-    EndAllJobs();
+    context.appClosing.store(1);
+    EndAllJobs(context);
 
     for (int i = 0; i < entryCount(); ++i)
         EXPECT_FALSE(WorkerActive(entry(i)->worker)) << "row " << i;
@@ -67,16 +67,16 @@ TEST_F(ShutdownTest, EndsTransfersAndEncodersAndCancelsUnfinishedEntries) {
     EXPECT_NE(::kill(encoder, 0), 0); // the encoder is gone
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
     // Once closing, no redraw reached the window.
-    EXPECT_EQ(view.updates, redrawsAtClose);
+    EXPECT_EQ(display.updates, redrawsAtClose);
 }
 
 TEST_F(ShutdownTest, ServesAWorkerThatWaitsInABridgeCall) {
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-2").c_str()), 1);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("slow-2").c_str()).row, 0);
     // No event loop runs: the worker soon waits in a bridge call that only the wait can serve.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(WorkerActive(entry(0)->worker));
-    state.appClosing.store(1);
-    EndAllJobs();
+    context.appClosing.store(1);
+    EndAllJobs(context);
     EXPECT_FALSE(WorkerActive(entry(0)->worker));
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
@@ -90,18 +90,19 @@ TEST_F(ShutdownTest, DeletesNoOutputThatNoRunOfThisSessionChose) {
                                     StatusConversionError};
     std::vector<std::string> outputs;
     for (EntryStatus status : statuses) {
+        const int row = static_cast<int>(outputs.size());
         outputs.push_back(
             sandbox.write("Download/video" + std::to_string(outputs.size()) + ".mp3", "finished"));
         OwnedVideoEntry e(NewVideoEntry("http://www.youtube.com/watch?v=x"));
         e->status.store(status);
         SetEntryOutputPath(e.get(), outputs.back().c_str());
-        ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, e.get()), 1);
+        ASSERT_EQ(AppendEntry(context.entryList.get(), &display, &context.listLock, e.get()), row);
         e.release();
     }
-    state.appClosing.store(1);
-    EndAllJobs();
-    const EntryStatus expected[] = {StatusCancelled, StatusCancelled, StatusCancelled,
-                                    StatusCancelled, StatusCancelled, StatusOk,
+    context.appClosing.store(1);
+    EndAllJobs(context);
+    const EntryStatus expected[] = {StatusCancelled,      StatusCancelled, StatusCancelled,
+                                    StatusCancelled,      StatusCancelled, StatusOk,
                                     StatusConversionError};
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         EXPECT_EQ(entry(static_cast<int>(i))->status.load(), expected[i]) << "row " << i;
@@ -111,10 +112,10 @@ TEST_F(ShutdownTest, DeletesNoOutputThatNoRunOfThisSessionChose) {
 
 TEST_F(ShutdownTest, AResumedEntryKeepsTheFinishedFileOfAnotherEntryThatTookItsName) {
     // A's conversion fails (no encoder), so the name it chose is free again.
-    char encoder[sizeof state.encoderPath];
-    StrCopyN(encoder, state.encoderPath, sizeof encoder);
-    StrCopyN(state.encoderPath, sandbox.path("no-encoder").c_str(), sizeof state.encoderPath);
-    ASSERT_EQ(AddWatchEntry(FakeSite::watchUrl("slow-a").c_str()), 1);
+    char encoder[sizeof context.encoderPath];
+    StrCopyN(encoder, context.encoderPath, sizeof encoder);
+    StrCopyN(context.encoderPath, sandbox.path("no-encoder").c_str(), sizeof context.encoderPath);
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::watchUrl("slow-a").c_str()).row, 0);
     ASSERT_TRUE(WaitUntilIdle(0));
     ASSERT_EQ(entry(0)->status.load(), StatusConversionError);
     const std::string name = OutputPath(entry(0));
@@ -122,25 +123,25 @@ TEST_F(ShutdownTest, AResumedEntryKeepsTheFinishedFileOfAnotherEntryThatTookItsN
     ASSERT_FALSE(std::filesystem::exists(name));
 
     // B, a local file with A's title, ends OK under that very name.
-    StrCopyN(state.encoderPath, encoder, sizeof state.encoderPath);
+    StrCopyN(context.encoderPath, encoder, sizeof context.encoderPath);
     const std::string source = sandbox.path(Title(entry(0)) + ".wav");
     int exitCode = -1;
     ASSERT_TRUE(RunHiddenAndWait({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
                                   "sine=frequency=440:duration=1", source},
                                  &exitCode));
     ASSERT_EQ(exitCode, 0);
-    ASSERT_EQ(AddLocalEntry(source.c_str()), 1);
+    ASSERT_EQ(AddLocalEntry(context, source.c_str()), 1);
     ASSERT_TRUE(WaitUntilIdle(1));
     ASSERT_EQ(entry(1)->status.load(), StatusOk);
     ASSERT_EQ(OutputPath(entry(1)), name);
 
     // A is resumed; the program ends while A downloads again.
-    ASSERT_TRUE(ResumeDownload(0));
+    ASSERT_TRUE(ResumeDownload(context, 0));
     ASSERT_TRUE(WaitServing([&] {
         return entry(0)->status.load() == StatusDownloading && entry(0)->bytesDone.load() > 0;
     }));
-    state.appClosing.store(1);
-    EndAllJobs();
+    context.appClosing.store(1);
+    EndAllJobs(context);
     EXPECT_EQ(entry(0)->status.load(), StatusCancelled);
     EXPECT_TRUE(std::filesystem::exists(name));
     EXPECT_TRUE(IsMediaFile(name));
@@ -148,10 +149,13 @@ TEST_F(ShutdownTest, AResumedEntryKeepsTheFinishedFileOfAnotherEntryThatTookItsN
 
 TEST_F(ShutdownTest, CallbacksLeaveWindowAndEntryAloneOnceClosing) {
     OwnedVideoEntry e(NewVideoEntry("http://www.youtube.com/watch?v=x"));
-    ASSERT_EQ(AppendEntry(state.entryList.get(), &view, &state.listLock, e.get()), 1);
+    ASSERT_EQ(AppendEntry(context.entryList.get(), &display, &context.listLock, e.get()), 0);
     VideoEntry* added = e.release();
-    state.appClosing.store(1);
-    const int redraws = view.updates;
+    // As its run would have set them.
+    added->jobContext = &context;
+    added->worker.context = added;
+    context.appClosing.store(1);
+    const int redraws = display.updates;
     RefreshEntryRow(added);
     OnJobDone(&added->worker);
     ProgressInfo info{};
@@ -161,9 +165,9 @@ TEST_F(ShutdownTest, CallbacksLeaveWindowAndEntryAloneOnceClosing) {
     info.context = added;
     added->cancel.store(1);
     EXPECT_EQ(DownloadProgress(&info), 0);
-    EXPECT_EQ(view.updates, redraws);
-    EXPECT_TRUE(busy.empty());
-    EXPECT_EQ(commandUpdates, 0);
+    EXPECT_EQ(display.updates, redraws);
+    EXPECT_TRUE(events.busy.empty());
+    EXPECT_TRUE(events.ended.empty());
     EXPECT_EQ(added->bytesDone.load(), 0);
     EXPECT_EQ(added->progressKind.load(), ProgressNone);
     EXPECT_EQ(info.cancel, 0);
