@@ -1,4 +1,5 @@
-// The window's update check: it never holds the window, and the Settings switch turns it off.
+// The window's update check: it never holds the window, it asks only about a newer version and
+// opens the home page only on OK, and the Settings switch turns it off.
 #include <QApplication>
 #include <QTest>
 
@@ -28,6 +29,8 @@ class UpdateCheckWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void checkRunsBesideTheWindow();
+    void onlyANewerVersionIsOffered_data();
+    void onlyANewerVersionIsOffered();
     void switchedOffMakesNoRequest();
 };
 
@@ -58,6 +61,45 @@ void UpdateCheckWindowTest::checkRunsBesideTheWindow() {
     QVERIFY(CloseMainWindow(*window));
     window.reset();
     QCOMPARE(folders.readSettings().lastUpdateCheckDay, TodayDayNumber());
+}
+
+void UpdateCheckWindowTest::onlyANewerVersionIsOffered_data() {
+    QTest::addColumn<QString>("published");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("same version") << QString::fromLatin1(VersionText) << int(IdOk) << false
+                                  << false;
+    QTest::newRow("older") << QStringLiteral("0.9.9") << int(IdOk) << false << false;
+    QTest::newRow("newer, answered Cancel")
+        << QStringLiteral("99.0") << int(IdCancel) << true << false;
+}
+
+void UpdateCheckWindowTest::onlyANewerVersionIsOffered() {
+    QFETCH(QString, published);
+    QFETCH(int, answer);
+    QFETCH(bool, asks);
+    QFETCH(bool, opens);
+    FakeSite site;
+    ScopedProxy proxy(site.proxy());
+    ShellRecorder shell;
+    shell.answer = answer;
+    site.setVersionText(published.toStdString() + "\n");
+    ProgramFolders folders;
+    folders.writeSettings([](AppSettings& settings) { settings.lastUpdateCheckDay = 0; });
+
+    auto window = StartMainWindow(folders);
+    QVERIFY(WaitFor([&] { return window->state().settings.lastUpdateCheckDay == TodayDayNumber(); },
+                    std::chrono::seconds(30), Serve));
+    // The check has ended; its question, if any, comes with the next turn of the event loop.
+    if (asks)
+        QVERIFY(WaitFor([&] { return !shell.boxes.empty(); }, std::chrono::seconds(30), Serve));
+    else
+        Serve();
+    QCOMPARE(shell.boxes.size(), asks ? std::size_t{1} : std::size_t{0});
+    if (asks) QCOMPARE(shell.boxes[0].text, std::string(UpdateQuestion));
+    QCOMPARE(shell.opened.empty(), !opens);
+    QVERIFY(CloseMainWindow(*window));
 }
 
 void UpdateCheckWindowTest::switchedOffMakesNoRequest() {

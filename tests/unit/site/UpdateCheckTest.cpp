@@ -2,7 +2,6 @@
 
 #include "common/FakeSite.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -128,45 +127,29 @@ TEST(CompareVersions, Table) {
 
 constexpr std::int32_t Today = 733043;
 constexpr char LocalVersion[] = "1.2.0";
-constexpr char Question[] = "Newer version, 100% free. Open the home page?";
 
-// The message box and the browser as a test sees them.
-struct ShellRecorder {
-    int answer = IdCancel;
-    std::vector<std::string> questions;
-    std::vector<int> flags;
-    std::vector<std::string> opened;
-    MessageBoxBackend oldBox;
-    OpenUrlBackend oldUrl;
-
-    ShellRecorder() {
-        oldBox = SetMessageBoxBackend(
-            [this](int boxFlags, const std::string& caption, const std::string& text) {
-                EXPECT_EQ(caption, AppTitle);
-                flags.push_back(boxFlags);
-                questions.push_back(text);
-                return answer;
-            });
-        oldUrl = SetOpenUrlBackend([this](const std::string& address) {
-            opened.push_back(address);
-            return 1;
-        });
+TEST(IsNewerVersion, OnlyAHigherPublishedVersion) {
+    const struct {
+        const char* published;
+        bool newer;
+    } rows[] = {
+        {"1.2.0", false}, {"1.2", false}, {"1.1.9", false}, {"1.2.0.1", true},
+        {"1.3", true},    {"10.0", true}, {"", false},      {"0.9.9", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.published);
+        EXPECT_EQ(IsNewerVersion(row.published, LocalVersion), row.newer);
     }
-    ~ShellRecorder() {
-        SetMessageBoxBackend(oldBox);
-        SetOpenUrlBackend(oldUrl);
-    }
-};
+}
 
 class CheckForUpdateTest : public ::testing::Test {
 protected:
     FakeSite site;
     ScopedProxy proxy{site.proxy()};
-    ShellRecorder shell;
 
-    int check(std::int32_t* last, const char* url = VersionUrl) {
-        return CheckForUpdate(url, LocalVersion, AppTitle, Question, HomePageUrl, last,
-                              UpdateCheckIntervalDays, [] { return Today; });
+    bool check(std::int32_t* last, std::string* published, const char* url = VersionUrl) {
+        return CheckForUpdate(url, LocalVersion, last, UpdateCheckIntervalDays, published,
+                              [] { return Today; });
     }
     int versionRequests() const {
         int count = 0;
@@ -195,63 +178,55 @@ TEST_F(CheckForUpdateTest, IntervalAndClock) {
         SCOPED_TRACE(row.name);
         const int before = versionRequests();
         std::int32_t last = row.last;
-        EXPECT_EQ(check(&last), 1);
+        std::string published = "untouched";
+        EXPECT_FALSE(check(&last, &published));
         EXPECT_EQ(versionRequests() - before, row.checks ? 1 : 0);
         EXPECT_EQ(last, row.lastAfter);
+        EXPECT_EQ(published, "untouched");
     }
-    EXPECT_TRUE(shell.questions.empty());
 }
 
 TEST_F(CheckForUpdateTest, PublishedVersions) {
     const struct {
         const char* name;
         const char* published;
-        int answer;
-        bool asks;
-        bool opens;
+        bool newer;
+        const char* version; // what the check hands back when newer
     } rows[] = {
-        {"same version", "1.2.0", IdOk, false, false},
-        {"fewer numbers", "1.2", IdOk, false, false},
-        {"older", "1.1.9", IdOk, false, false},
-        {"newer, answered OK", "1.2.0.1", IdOk, true, true},
-        {"newer, answered Cancel", "1.3", IdCancel, true, false},
-        {"digits joined from the text", "Version 1.2.3 (build 45)", IdOk, true, true},
-        {"no digits at all", "<html>nothing here</html>", IdOk, false, false},
+        {"same version", "1.2.0", false, ""},
+        {"fewer numbers", "1.2", false, ""},
+        {"older", "1.1.9", false, ""},
+        {"newer", "1.2.0.1", true, "1.2.0.1"},
+        {"newer by its second number", "1.3\n", true, "1.3"},
+        {"digits joined from the text", "Version 1.2.3 (build 45)", true, "1.2.345"},
+        {"no digits at all", "<html>nothing here</html>", false, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         site.setVersionText(row.published);
-        shell.answer = row.answer;
-        shell.questions.clear();
-        shell.opened.clear();
         std::int32_t last = 0;
-        EXPECT_EQ(check(&last), 1);
+        std::string published;
+        EXPECT_EQ(check(&last, &published), row.newer);
         EXPECT_EQ(last, Today);
-        ASSERT_EQ(shell.questions.size(), row.asks ? 1u : 0u);
-        if (row.asks) {
-            EXPECT_EQ(shell.questions[0], Question);
-            EXPECT_EQ(shell.flags[0], MbOkCancel | MbIconQuestion);
-        }
-        EXPECT_EQ(shell.opened,
-                  row.opens ? std::vector<std::string>{HomePageUrl} : std::vector<std::string>{});
+        EXPECT_EQ(published, row.version);
     }
 }
 
 TEST_F(CheckForUpdateTest, ErrorPageCountsAsAFailedRequest) {
     // No version text published: the 404 page's digits must not pass for version 404.
     std::int32_t last = Today - 3;
-    EXPECT_EQ(check(&last), 1);
+    std::string published;
+    EXPECT_FALSE(check(&last, &published));
     EXPECT_EQ(last, Today - 3);
-    EXPECT_TRUE(shell.questions.empty());
-    EXPECT_TRUE(shell.opened.empty());
+    EXPECT_EQ(published, "");
 }
 
 TEST_F(CheckForUpdateTest, FailedRequestKeepsTheDay) {
     std::int32_t last = Today - 3;
-    EXPECT_EQ(check(&last, "http://unreachable.example.net/version.txt"), 1);
+    std::string published;
+    EXPECT_FALSE(check(&last, &published, "http://unreachable.example.net/version.txt"));
     EXPECT_EQ(last, Today - 3);
-    EXPECT_TRUE(shell.questions.empty());
-    EXPECT_TRUE(shell.opened.empty());
+    EXPECT_EQ(published, "");
 }
 
 } // namespace
