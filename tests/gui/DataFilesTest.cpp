@@ -13,7 +13,6 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "app/TipDialog.h"
-#include "jobs/ConvertJob.h"
 #include "presets/Presets.h"
 
 namespace {
@@ -67,7 +66,8 @@ void DataFilesTest::anAddedEntryReachesTheFileWithoutAShutdown() {
     // A local file that is no media: its job ends at once with Conversion Error.
     const std::string source = folders.path("not-media.wav");
     std::ofstream(source) << "not media";
-    QCOMPARE(AddLocalEntry(source.c_str()), 1);
+    window->AddLocalFile(source.c_str());
+    QCOMPARE(window->LVBook->lvdGetCount(), 2);
     QVERIFY(WaitServing([&] {
         const auto stored = folders.readEntries();
         return stored.size() == 2 && stored[1].source == source &&

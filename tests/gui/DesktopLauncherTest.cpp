@@ -7,9 +7,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/DesktopLauncher.h"
 #include "common/Sandbox.h"
 #include "common/WaitFor.h"
-#include "support/DesktopLauncher.h"
 
 namespace {
 

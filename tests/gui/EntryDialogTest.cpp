@@ -9,9 +9,9 @@
 
 #include "ModalDriver.h"
 #include "app/EntryDialog.h"
+#include "app/ShellHelpers.h"
+#include "app/ShellHooks.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHelpers.h"
-#include "support/ShellHooks.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/ShellHooks.h"
 #include "common/Sandbox.h"
 #include "common/WaitFor.h"
 #include "controls/ListViewData.h"
@@ -24,7 +25,6 @@
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
 #include "support/PtrList.h"
-#include "support/ShellHooks.h"
 
 // Every message box and every opened address, answered as the test says.
 class ShellRecorder {

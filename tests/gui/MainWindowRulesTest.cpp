@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "app/CommandStates.h"
-#include "app/DataFolder.h"
 #include "app/DesktopLook.h"
 #include "app/WindowSize.h"
 #include "common/Sandbox.h"
 #include "entries/VideoEntry.h"
+#include "store/DataFolder.h"
 #include "support/Strings.h"
 
 class MainWindowRulesTest : public QObject {

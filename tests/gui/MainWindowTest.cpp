@@ -21,9 +21,9 @@
 #include "app/ClickLabel.h"
 #include "app/EntryDialog.h"
 #include "app/OptionsDialog.h"
+#include "app/ShellHelpers.h"
 #include "app/TipDialog.h"
 #include "presets/Presets.h"
-#include "support/ShellHelpers.h"
 
 namespace {
 
@@ -198,8 +198,8 @@ void MainWindowTest::firstStartCreatesFoldersAndShowsEverything() {
     QCOMPARE(window->LVBook->lvdIndexFocused(), -1);
     QCOMPARE(window->CBVideoFor->currentIndex(), PresetIndexById(1));
     QVERIFY(!window->RxGIFAnimator1->isVisible());
-    QCOMPARE(window->state().settingsPath, folders.dataFile(SettingsFileName));
-    QCOMPARE(window->state().entryListPath, folders.dataFile(EntryListFileName));
+    QCOMPARE(window->settingsPath(), folders.dataFile(SettingsFileName));
+    QCOMPARE(window->entryListPath(), folders.dataFile(EntryListFileName));
 
     window.reset();
     // Shutdown wrote both files.

@@ -14,10 +14,10 @@
 
 #include "ModalDriver.h"
 #include "app/OptionsDialog.h"
+#include "app/ShellHooks.h"
 #include "common/Sandbox.h"
 #include "presets/Presets.h"
 #include "store/Settings.h"
-#include "support/ShellHooks.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "ModalDriver.h"
+#include "app/ShellHelpers.h"
+#include "app/ShellHooks.h"
 #include "common/Sandbox.h"
-#include "support/ShellHelpers.h"
-#include "support/ShellHooks.h"
 
 class ShellHelpersTest : public QObject {
     Q_OBJECT

@@ -17,7 +17,7 @@
 #include "controls/ProgressCellDelegate.h"
 #include "entries/EntryList.h"
 #include "entries/StatusCell.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 #include "support/PtrList.h"
 
 namespace {
@@ -31,7 +31,7 @@ struct RowState {
 
 // A list of entries shown by a view as the main window shows them, with its Status column.
 struct StatusList {
-    AppState state;
+    JobContext state;
     TListViewData view;
 
     explicit StatusList(std::initializer_list<RowState> rows) {
