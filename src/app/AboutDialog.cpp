@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/DialogLook.h"
-#include "support/FixedTexts.h"
 #include "app/ShellHelpers.h"
+#include "support/FixedTexts.h"
 #include "support/Strings.h"
 
 namespace {

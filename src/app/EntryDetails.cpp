@@ -1,8 +1,8 @@
 #include "app/EntryDetails.h"
 
+#include "app/ShellHooks.h"
 #include "entries/EntryList.h"
 #include "support/FixedTexts.h"
-#include "app/ShellHooks.h"
 
 void EntryCellToolTip(const VideoEntry* entry, int column, char* text, int size) {
     if (text == nullptr || size <= 0) return;

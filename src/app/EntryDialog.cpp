@@ -6,9 +6,9 @@
 #include <QStyle>
 
 #include "app/DialogLook.h"
-#include "support/FixedTexts.h"
 #include "app/ShellHelpers.h"
 #include "app/ShellHooks.h"
+#include "support/FixedTexts.h"
 #include "support/Strings.h"
 
 TFEEntry::TFEEntry(QWidget* owner) : QDialog(owner) {

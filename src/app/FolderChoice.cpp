@@ -1,7 +1,7 @@
 #include "app/FolderChoice.h"
 
-#include "support/FixedTexts.h"
 #include "app/ShellHooks.h"
+#include "support/FixedTexts.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ void TellReplaced(const RefusedFolder& refused, FolderRole role, const char* rep
 bool AcceptChosenFolder(const char* folder, FolderRole role) {
     const FolderProblem problem = CheckWritableFolder(folder);
     if (problem == FolderProblem::None) return true;
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, FolderRefusedMessage, folder,
-                  RoleName(role), FolderProblemText(problem));
+    AppMessageBox(MbOk | MbIconInformation, AppTitle, FolderRefusedMessage, folder, RoleName(role),
+                  FolderProblemText(problem));
     return false;
 }
 

@@ -165,8 +165,8 @@ void TFMain::FormCreate() {
     UpdateCommandStates();
     created_ = true;
 
-    autoSave_ = std::make_unique<AutoSave>(&state_.settings, settingsPath_,
-                                           state_.entryList.get(), entryListPath_,
+    autoSave_ = std::make_unique<AutoSave>(&state_.settings, settingsPath_, state_.entryList.get(),
+                                           entryListPath_,
                                            settingsLoad == LoadOutcome::NoFile ? nullptr : &stored);
     TellRefusedFolders(refusedFolders, state_.settings);
     std::string keptAs;
@@ -299,8 +299,7 @@ void TFMain::UpdateCommandStates() {
     const EntryList* list = state_.entryList.get();
     const int count = list != nullptr ? EntryCount(list) : 0;
     const int row = FocusedRow();
-    const CommandStates states =
-        SelectionCommandStates(list, row, CommandRows(LVBook, count));
+    const CommandStates states = SelectionCommandStates(list, row, CommandRows(LVBook, count));
     Stop1->setEnabled(states.stop);
     Stop2->setEnabled(states.stop);
     Resume1->setEnabled(states.resume);

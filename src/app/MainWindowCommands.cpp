@@ -1,6 +1,6 @@
 #include <QAction>
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 
 #include <sys/stat.h>
@@ -16,6 +16,8 @@
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
 #include "app/SelectionCommands.h"
+#include "app/ShellHelpers.h"
+#include "app/ShellHooks.h"
 #include "app/TipDialog.h"
 #include "app/WorkIntake.h"
 #include "controls/ListViewData.h"
@@ -27,8 +29,6 @@
 #include "jobs/JobCallbacks.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
-#include "app/ShellHelpers.h"
-#include "app/ShellHooks.h"
 
 namespace {
 
@@ -163,9 +163,9 @@ void TFMain::DeleteSelectedEntries(const std::vector<int>& rows) {
     const int asked = static_cast<int>(checked.chosen.size());
     if (asked == 0) return;
     const int answer =
-        asked == 1 ? AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?")
-                   : AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete %d entries ?",
-                                   asked);
+        asked == 1
+            ? AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?")
+            : AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete %d entries ?", asked);
     if (answer != IdOk) return;
     ShowRow(DeleteCheckedRows(list, this, &state_.listLock, checked).rowToShow);
 }

@@ -13,9 +13,9 @@
 #include "app/ClickLabel.h"
 #include "app/EntryDetails.h"
 #include "app/MainWindow.h"
+#include "app/ShellHelpers.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
-#include "app/ShellHelpers.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "app/DialogLook.h"
 #include "app/FolderChoice.h"
+#include "app/ShellHelpers.h"
 #include "presets/Presets.h"
 #include "store/Settings.h"
-#include "app/ShellHelpers.h"
 #include "support/Strings.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <QTextEdit>
 
 #include "app/DialogLook.h"
+#include "app/ShellHelpers.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
-#include "app/ShellHelpers.h"
 #include "support/Strings.h"
 
 namespace {

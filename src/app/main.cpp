@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <exception>
 
-#include "store/DataFolder.h"
 #include "app/MainWindow.h"
+#include "app/ShellHelpers.h"
 #include "app/SingleInstance.h"
 #include "app/WorkIntake.h"
+#include "store/DataFolder.h"
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
 #include "support/Paths.h"
-#include "app/ShellHelpers.h"
 #include "support/Strings.h"
 #include "support/TerminationSignals.h"
 
@@ -25,7 +25,8 @@ constexpr std::chrono::seconds HandOverDeadline{20};
 
 QList<WorkItem> ArgumentWorkItems(const QString& workingFolder, const QStringList& arguments) {
     QList<WorkItem> items;
-    for (const QString& argument : arguments) items.push_back(ArgumentWorkItem(argument, workingFolder));
+    for (const QString& argument : arguments)
+        items.push_back(ArgumentWorkItem(argument, workingFolder));
     return items;
 }
 

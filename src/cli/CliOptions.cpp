@@ -60,11 +60,13 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
         const QString name = parser.value(preset);
         options.presetIndex = FindPreset(name.toUtf8().constData());
         if (options.presetIndex < 0)
-            return refuse(QStringLiteral("unknown preset '%1' (--list-presets names them)").arg(name));
+            return refuse(
+                QStringLiteral("unknown preset '%1' (--list-presets names them)").arg(name));
     }
     if (parser.isSet(output)) {
         options.outputFolder = parser.value(output);
-        if (options.outputFolder.isEmpty()) return refuse(QStringLiteral("the output folder is empty"));
+        if (options.outputFolder.isEmpty())
+            return refuse(QStringLiteral("the output folder is empty"));
     }
     options.json = parser.isSet(json);
     options.items = parser.positionalArguments();

@@ -104,7 +104,8 @@ int CliRun::prepare(const char* programFolder) {
         settings.preset = static_cast<std::int16_t>(PresetTable[options_.presetIndex].id);
 
     if (!options_.outputFolder.isEmpty()) {
-        const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(options_.outputFolder));
+        const QString folder =
+            QDir::cleanPath(QDir::current().absoluteFilePath(options_.outputFolder));
         const QByteArray path = QFile::encodeName(folder);
         if (path.size() >= PathBufferSize - 1) {
             Refuse("the output folder's path is too long: " + path.toStdString());

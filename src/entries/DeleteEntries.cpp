@@ -14,10 +14,9 @@ EntryDeletion CheckEntryDeletion(const EntryList* list, int row, bool canWithdra
     if (row < 0 || count == 0) return checked;
     checked.row = std::min(row, count - 1);
     checked.entry = EntryAt(list, checked.row);
-    const bool waiting =
-        canWithdraw && checked.entry->waiting.load(std::memory_order_acquire) != 0;
-    checked.verdict = EntryInUse(checked.entry) && !waiting ? EntryDeletion::InUse
-                                                            : EntryDeletion::Allowed;
+    const bool waiting = canWithdraw && checked.entry->waiting.load(std::memory_order_acquire) != 0;
+    checked.verdict =
+        EntryInUse(checked.entry) && !waiting ? EntryDeletion::InUse : EntryDeletion::Allowed;
     return checked;
 }
 

@@ -21,7 +21,8 @@ int RemoveLeftoversOfKilledRuns(const char* settingsPath, const char* entryListP
 bool KeepDamagedFile(LoadOutcome outcome, const char* path, std::string* keptAs) {
     if (outcome != LoadOutcome::Damaged) return false;
     char kept[ProgramPathBufferSize + 16];
-    if (KeepDamagedFileAside(path, kept, sizeof kept) == 0) StrCopyN(kept, "(not kept)", sizeof kept);
+    if (KeepDamagedFileAside(path, kept, sizeof kept) == 0)
+        StrCopyN(kept, "(not kept)", sizeof kept);
     *keptAs = kept;
     return true;
 }

@@ -5,10 +5,10 @@
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
 #include "entries/EntryRules.h"
-#include "jobs/JobContext.h"
 #include "jobs/EntryConversion.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
+#include "jobs/JobContext.h"
 #include "jobs/RunFolders.h"
 #include "jobs/StreamSource.h"
 #include "jobs/TempFile.h"
@@ -69,9 +69,9 @@ int RunDownloadJob(VideoEntry* entry) {
         // Without both temporary files nothing can be fetched.
         const bool made = pageFile.made() && streamFile.made();
         if (!made) SetEntryReason(entry, TempFolderUnusableReason);
-        const EntryStatus final = made
-                                      ? FetchAndConvert(entry, folders, pageFile, streamFile, transfer)
-                                      : StatusCancelledNotFound;
+        const EntryStatus final =
+            made ? FetchAndConvert(entry, folders, pageFile, streamFile, transfer)
+                 : StatusCancelledNotFound;
         entry->status.store(final);
     }
     UiBridgeCall(&RefreshEntryRow, entry);

@@ -7,10 +7,10 @@
 #include "convert/Encoder.h"
 #include "convert/OutputName.h"
 #include "entries/EntryList.h"
-#include "jobs/JobContext.h"
 #include "jobs/ConversionProgress.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
+#include "jobs/JobContext.h"
 #include "jobs/UiBridge.h"
 
 namespace {

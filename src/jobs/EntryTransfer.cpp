@@ -1,8 +1,8 @@
 #include "jobs/EntryTransfer.h"
 
 #include "entries/EntryList.h"
-#include "jobs/JobContext.h"
 #include "jobs/JobCallbacks.h"
+#include "jobs/JobContext.h"
 #include "support/FixedTexts.h"
 
 namespace {

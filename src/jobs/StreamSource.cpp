@@ -4,9 +4,9 @@
 #include <string>
 
 #include "entries/EntryList.h"
-#include "jobs/JobContext.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
+#include "jobs/JobContext.h"
 #include "jobs/UiBridge.h"
 #include "presets/Presets.h"
 #include "site/Extractor.h"

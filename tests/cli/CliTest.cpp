@@ -205,8 +205,8 @@ TEST_F(CliTest, ConvertsEveryKindOfItemAndReportsEachOnItsOwnLine) {
     const std::string directLink = FakeSite::todayUrl("/media/clip.webm");
     const std::string missing = FakeSite::watchUrl("gone");
     // A relative name, taken from the working folder as the window takes its arguments.
-    const Result result = Run({"--json", "-p", "mp3-128", "-o", outputFolder(), oldPage,
-                               todaysPage, directLink, "Evening Tide.mp4", missing},
+    const Result result = Run({"--json", "-p", "mp3-128", "-o", outputFolder(), oldPage, todaysPage,
+                               directLink, "Evening Tide.mp4", missing},
                               site.proxy());
     EXPECT_EQ(result.exitCode, 1) << result.err;
 
