@@ -9,20 +9,20 @@
 #include "app/StatusColumn.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 
 // The list's size in the main window at 96 dpi.
 inline constexpr int EntryListWidth = 582;
 inline constexpr int EntryListHeight = 330;
 
-inline std::unique_ptr<TListViewData> MakeEntryListWidget(const AppState& state, bool bars) {
+inline std::unique_ptr<TListViewData> MakeEntryListWidget(const JobContext& state, bool bars) {
     auto view = std::make_unique<TListViewData>();
     for (int column = 0; column < EntryColumnCount; ++column) {
         const int width = EntryColumnWidths[column] > 0 ? EntryColumnWidths[column] : -1;
         view->lvdAddColumn(QString::fromUtf8(EntryColumnTitles[column]), width);
     }
     view->lvdSetFullRow();
-    const AppState* app = &state;
+    const JobContext* app = &state;
     view->OnLVFastDisplayShort = [app](TListViewData*, LvItem& item) {
         const VideoEntry* entry = EntryAt(app->entryList.get(), item.iItem);
         if (entry != nullptr)

@@ -36,9 +36,9 @@
 #include <vector>
 
 #include "convert/Encoder.h"
-#include "entries/EntryListView.h"
-#include "jobs/AppState.h"
+#include "entries/EntryListDisplay.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/JobContext.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
 #include "site/Http.h"
@@ -171,29 +171,31 @@ private:
 
 // The entry list of the window: every redraw goes to the real list widget, which repaints the
 // changed rows as the window does. Counts the redraws, the paint events and their time.
-class BenchView : public EntryListView, public QObject {
+class BenchView : public EntryListDisplay, public QObject {
 public:
-    void show(const AppState& state) {
+    void show(const JobContext& state) {
         list_ = MakeEntryListWidget(state, true);
         list_->viewport()->installEventFilter(this);
     }
-    void lvdClearAll() override { list_->lvdClearAll(); }
-    void lvdSetCount(int count) override {
+    void showAllRows(int count) override {
+        list_->lvdClearAll();
         list_->lvdSetCount(count);
         // The newest rows are the ones that change: keep them in sight, as a user watching would.
         list_->scrollToBottom();
+        if (count > 0) list_->lvdRedraw(count);
     }
-    void lvdRedraw(int count) override { list_->lvdRedraw(count); }
-    void lvdUpdate(int row) override {
+    void showRowChanged(int row) override {
         ++updates;
         list_->lvdUpdate(row);
     }
-    void lvdRemove(int row) override { list_->lvdRemove(row); }
-    void lvdGoto(int row) override { list_->lvdGoto(row); }
-    int lvdIndexFocused() override { return list_->lvdIndexFocused(); }
-    void focusList() override {}
-    void setBusyCursor(bool) override {}
+    void showRowRemoved(int row) override { list_->lvdRemove(row); }
     void close() { list_.reset(); }
+
+    // Adds the address and shows its new row, as the window's add does.
+    void add(JobContext& state, const std::string& address) {
+        const AddOutcome outcome = AddWatchEntry(state, address.c_str());
+        if (outcome.kind == AddOutcome::Added) list_->lvdGoto(outcome.row);
+    }
 
     long updates = 0;
     long paints = 0;
@@ -259,7 +261,7 @@ UiFigure MeasureUi(const std::function<bool()>& done) {
 }
 
 // Runs the event loop until every entry's run has reached conversion (or ended).
-UiFigure RunUntilConverting(AppState& state, int first, int count) {
+UiFigure RunUntilConverting(JobContext& state, int first, int count) {
     return MeasureUi([&] {
         for (int i = first; i < first + count; ++i)
             if (EntryAt(state.entryList.get(), i)->status.load() < StatusConverting) return false;
@@ -282,7 +284,7 @@ UiFigure FourOnIdleLoop(const std::function<void(int)>& work) {
     return figure;
 }
 
-void WaitWorkers(AppState& state) {
+void WaitWorkers(JobContext& state) {
     LoopUntil(
         [&] {
             for (int i = 0; i < EntryCount(state.entryList.get()); ++i)
@@ -322,7 +324,7 @@ int main(int argc, char** argv) {
     ::unsetenv("no_proxy");
     Folders folders;
 
-    AppState state;
+    JobContext state;
     BenchView view;
     SetDefaultSettings(&state.settings);
     StrCopyN(state.settings.destFolder, (folders.root / "Download").c_str(), PathBufferSize);
@@ -331,8 +333,7 @@ int main(int argc, char** argv) {
     StrCopyN(state.encoderPath, "true", sizeof state.encoderPath);
     state.entryList.reset(CreateEntryList());
     state.listLock.create();
-    state.view = &view;
-    AppStateScope scope(state);
+    state.display = &view;
     view.show(state);
     UiBridgeCreate();
 
@@ -375,9 +376,8 @@ int main(int argc, char** argv) {
 
         const long updatesBefore = view.updates;
         auto start = Clock::now();
-        AddWatchEntry(
-            (std::string("http://www.") + SiteHost + "/watch?v=bench" + std::to_string(round))
-                .c_str());
+        view.add(state,
+                 std::string("http://www.") + SiteHost + "/watch?v=bench" + std::to_string(round));
         RunUntilConverting(state, EntryCount(state.entryList.get()) - 1, 1);
         const double jobSeconds = Seconds(Clock::now() - start);
         WaitWorkers(state);
@@ -433,9 +433,8 @@ int main(int argc, char** argv) {
         const double paintMsBefore = view.paintMs;
         view.longestPaintMs = 0;
         for (int i = 0; i < 4; ++i)
-            AddWatchEntry((std::string("http://www.") + SiteHost + "/watch?v=four" +
-                           std::to_string(round) + std::to_string(i))
-                              .c_str());
+            view.add(state, std::string("http://www.") + SiteHost + "/watch?v=four" +
+                                std::to_string(round) + std::to_string(i));
         const UiFigure jobs = RunUntilConverting(state, first, 4);
         WaitWorkers(state);
         print("four jobs (the program)", jobs);
@@ -465,13 +464,13 @@ int main(int argc, char** argv) {
     const auto measureShutdown = [&](const std::vector<std::string>& keys) {
         const int before = EntryCount(state.entryList.get());
         for (const std::string& key : keys)
-            AddWatchEntry((std::string("http://www.") + SiteHost + "/watch?v=" + key).c_str());
+            view.add(state, std::string("http://www.") + SiteHost + "/watch?v=" + key);
         QEventLoop loop;
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
         state.appClosing.store(1);
         const auto closeStart = Clock::now();
-        EndAllJobs();
+        EndAllJobs(state);
         const double closeMs = Seconds(Clock::now() - closeStart) * 1000.0;
         int cancelled = 0;
         for (int i = before; i < EntryCount(state.entryList.get()); ++i)

@@ -17,11 +17,9 @@
 #include <string>
 
 #include "app/MainWindow.h"
+#include "app/ShellHooks.h"
 #include "entries/EntryList.h"
-#include "jobs/ConvertJob.h"
-#include "jobs/DownloadJob.h"
 #include "support/FixedTexts.h"
-#include "support/ShellHooks.h"
 
 namespace {
 
@@ -43,10 +41,10 @@ int Run(const std::string& data, const std::string& program, const std::string& 
         if (added % 2 == 0) {
             source = data + "/in-" + run + "-" + std::to_string(added) + ".wav";
             if (::link(media.c_str(), source.c_str()) != 0) return;
-            AddLocalEntry(source.c_str());
+            window.AddLocalFile(source.c_str());
         } else {
             source = "http://www.youtube.com/watch?v=k" + run + "x" + std::to_string(added);
-            AddWatchEntry(source.c_str());
+            window.AddWatchAddress(source.c_str());
         }
         std::printf("added %lld %s\n", NowMs(), source.c_str());
         std::fflush(stdout);

@@ -40,9 +40,8 @@
 #include "convert/Encoder.h"
 #include "convert/EncoderCommand.h"
 #include "convert/EncoderDialect.h"
-#include "entries/EntryListView.h"
-#include "jobs/AppState.h"
 #include "jobs/ConvertJob.h"
+#include "jobs/JobContext.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
 #include "presets/Presets.h"
@@ -136,22 +135,6 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<long> peak_{0};
     std::thread thread_;
-};
-
-class NullView : public EntryListView {
-public:
-    void lvdClearAll() override {}
-    void lvdSetCount(int) override {}
-    void lvdRedraw(int) override {}
-    void lvdUpdate(int) override {}
-    void lvdRemove(int) override {}
-    void lvdGoto(int row) override { focused_ = row; }
-    int lvdIndexFocused() override { return focused_; }
-    void focusList() override {}
-    void setBusyCursor(bool) override {}
-
-private:
-    int focused_ = -1;
 };
 
 // The last lines of a log, for a failure's message.
@@ -348,8 +331,8 @@ Side RunXargs(const std::string& folder, const std::string& input, int cores) {
 }
 
 Side RunProgram(const std::string& folder, const std::string& input, int cores) {
-    AppState state;
-    NullView view;
+    // Nothing shows the list and nobody is told: the program's own work alone is measured.
+    JobContext state;
     SetDefaultSettings(&state.settings);
     const std::string dest = folder + "/program";
     std::filesystem::create_directories(dest);
@@ -358,9 +341,7 @@ Side RunProgram(const std::string& folder, const std::string& input, int cores) 
     FindEncoderPath(state.encoderPath);
     state.entryList.reset(CreateEntryList());
     state.listLock.create();
-    state.view = &view;
     state.queue.setLimits(cores, DefaultTransferLimit);
-    AppStateScope scope(state);
 
     TreeMemory memory;
     TimerLateness lateness;
@@ -368,7 +349,7 @@ Side RunProgram(const std::string& folder, const std::string& input, int cores) 
     const auto start = Clock::now();
     for (int i = 0; i < PresetCount; ++i) {
         state.settings.preset = PresetTable[i].id;
-        AddLocalEntry(input.c_str());
+        AddLocalEntry(state, input.c_str());
     }
     SlotWatch slotWatch(cores, PresetCount, [] { return EncodersUnder(::getpid()); });
     LoopUntil([&] { return CountActiveEntries(state.entryList.get()) == 0; });
@@ -383,7 +364,7 @@ Side RunProgram(const std::string& folder, const std::string& input, int cores) 
     for (int i = 0; i < EntryCount(state.entryList.get()); ++i)
         ok += EntryAt(state.entryList.get(), i)->status.load() == StatusOk ? 1 : 0;
     if (ok != PresetCount) std::fprintf(stderr, "only %d of %d conversions OK\n", ok, PresetCount);
-    WaitForAllWorkers();
+    WaitForAllWorkers(state);
     state.appClosing.store(1);
     std::filesystem::remove_all(dest);
     return side;

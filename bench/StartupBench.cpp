@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/ShellHooks.h"
 #include "common/Sandbox.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
@@ -31,7 +32,6 @@
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
 #include "support/PtrList.h"
-#include "support/ShellHooks.h"
 
 extern char** environ;
 

@@ -22,13 +22,13 @@
 #include "app/StatusColumn.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
-#include "jobs/AppState.h"
+#include "jobs/JobContext.h"
 #include "support/PtrList.h"
 #include "EntryListWidget.h"
 
 namespace {
 
-void FillList(AppState& state) {
+void FillList(JobContext& state) {
     state.entryList.reset(CreateEntryList());
     for (int i = 0; i < MaxEntries; ++i) {
         const std::string source = "http://www.youtube.com/watch?v=clip" + std::to_string(i);
@@ -91,9 +91,8 @@ std::pair<PaintTime, PaintTime> PaintAllRows(TListViewData& plain, TListViewData
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    AppState state;
+    JobContext state;
     FillList(state);
-    AppStateScope scope(state);
     auto plain = MakeEntryListWidget(state, false);
     auto barred = MakeEntryListWidget(state, true);
     std::printf("%d rows, %d on a page\n", MaxEntries, plain->verticalScrollBar()->pageStep());
