@@ -54,18 +54,41 @@ const OutputPreset PresetTable[PresetCount + 1] = {
      "-vn -acodec libfaac -ab 112k -ac 2"},
     {90, "WAV (same as original)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "wav",
      "-vn"},
+    // Today's presets: no figure here, so the classic command line is only the input and the
+    // output; TodayArguments adds their options, and TodayPresets.cpp holds what they ask for.
+    {100, "MP4 (H.264 480p)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "mp4", nullptr},
+    {101, "MP4 (H.264 720p)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "mp4", nullptr},
+    {102, "MP4 (H.264 1080p)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "mp4",
+     nullptr},
+    {103, "MP4 (H.264 same size as original)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr,
+     nullptr, "mp4", nullptr},
+    {110, "WebM (VP9 720p)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "webm",
+     nullptr},
+    {111, "WebM (VP9 1080p)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "webm",
+     nullptr},
+    {120, "MKV (same as downloaded)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "mkv",
+     nullptr},
+    {130, "MP3 (Best Quality 320 Kbs)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr,
+     "mp3", nullptr},
+    {131, "M4A (AAC 256 Kbs)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "m4a",
+     nullptr},
+    {132, "Opus Audio", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "opus", nullptr},
+    {133, "FLAC (lossless)", -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr, nullptr, "flac",
+     nullptr},
     {-1, "", 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 namespace {
 
 // In table order: the family, then the picture's width, "-hq" for a family's best; sound presets
-// by their bit rate.
+// by their bit rate. Today's: the family, then the picture's height; none for the source's own.
 constexpr const char* PresetShortNames[PresetCount] = {
     "avi-160",    "avi-320",    "avi-320-hq",    "mpeg-160", "mpeg-320", "mpeg-320-hq",
     "flv-160",    "flv-320",    "flv-320-hq",    "ipod-176", "ipod-320", "ipod-320-hq",
     "psp-176",    "psp-368",    "psp-368-hq",    "mobile-128", "mobile-176", "mobile-176-hq",
     "mp3-32",     "mp3-64",     "mp3-128",       "mp3-256",  "m4a",      "wav",
+    "mp4-480",    "mp4-720",    "mp4-1080",      "mp4",      "webm-720", "webm-1080",
+    "mkv",        "mp3-320",    "m4a-256",       "opus",     "flac",
 };
 
 // The whole of text as a decimal number of at most five digits, else -1.
@@ -110,8 +133,8 @@ int PresetIdByIndex(int index) {
 
 void PresetExtension(int id, char* out) {
     const char* extension = PresetTable[PresetIndexById(id)].extension;
-    // out holds 5 bytes: the dot, at most three characters, the terminator.
-    const std::size_t length = std::min<std::size_t>(std::strlen(extension), 3);
+    const std::size_t length =
+        std::min<std::size_t>(std::strlen(extension), PresetExtensionBufferSize - 2);
     out[0] = '.';
     std::memcpy(out + 1, extension, length);
     out[length + 1] = '\0';

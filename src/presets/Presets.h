@@ -1,4 +1,4 @@
-// The 24 fixed output presets, looked up by id.
+// The output presets, looked up by id: the 24 classic ones, then today's (see TodayPresets.h).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,11 @@ struct OutputPreset {
     const char* extraOptions;
 };
 
-inline constexpr int PresetCount = 24;
+// The classic presets come first and always encode as their row says.
+inline constexpr int ClassicPresetCount = 24;
+inline constexpr int PresetCount = 35;
+// A new user's choice: MP4 (H.264 720p).
+inline constexpr int DefaultPresetId = 101;
 // The presets in table order, followed by the end record whose id is -1.
 extern const OutputPreset PresetTable[PresetCount + 1];
 
@@ -32,5 +36,7 @@ const char* PresetShortName(int index);
 // when none does.
 int FindPreset(const char* text);
 int PresetIdByIndex(int index);
-// out must hold at least 5 bytes.
+// The dot and the extension (at most four characters).
+inline constexpr int PresetExtensionBufferSize = 6;
+// out must hold PresetExtensionBufferSize bytes.
 void PresetExtension(int id, char* out);

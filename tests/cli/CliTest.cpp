@@ -181,11 +181,21 @@ TEST_F(CliTest, ListsEveryPresetWithANumberANameAndItsCaption) {
     std::vector<std::string> lines;
     std::istringstream in(result.out);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 24u);
+    ASSERT_EQ(lines.size(), 35u);
     EXPECT_EQ(lines[0], "0\tavi-160\tAVI (Compact 160x120 100 Kbs)");
     EXPECT_EQ(lines[1], "1\tavi-320\tAVI (Standard 320x240 800 Kbs)");
     EXPECT_EQ(lines[20], "72\tmp3-128\tMP3 (CD Quality 128 Kbs)");
     EXPECT_EQ(lines[23], "90\twav\tWAV (same as original)");
+    // Today's presets follow the 24, in the table's order.
+    EXPECT_EQ(lines[25], "101\tmp4-720\tMP4 (H.264 720p)");
+    const char* todaysNames[] = {"mp4-480",   "mp4-720", "mp4-1080", "mp4",
+                                 "webm-720",  "webm-1080", "mkv",    "mp3-320",
+                                 "m4a-256",   "opus",    "flac"};
+    for (std::size_t i = 0; i < std::size(todaysNames); ++i) {
+        const std::string& line = lines[24 + i];
+        const std::size_t nameStart = line.find('\t') + 1;
+        EXPECT_EQ(line.substr(nameStart, line.rfind('\t') - nameStart), todaysNames[i]) << line;
+    }
     std::set<std::string> names;
     for (const std::string& line : lines) names.insert(line.substr(0, line.rfind('\t')));
     EXPECT_EQ(names.size(), lines.size()) << "every preset has its own number and name";

@@ -78,7 +78,7 @@ std::string Command(int id, const char* encoder = Encoder, const char* input = I
 }
 
 TEST(EncoderCommand, EveryPresetGivesItsCommandLine) {
-    ASSERT_EQ(std::size(CommandTable), static_cast<std::size_t>(PresetCount));
+    ASSERT_EQ(std::size(CommandTable), static_cast<std::size_t>(ClassicPresetCount));
     for (std::size_t row = 0; row < std::size(CommandTable); ++row) {
         const CommandRow& expected = CommandTable[row];
         SCOPED_TRACE("preset id " + std::to_string(expected.id));

@@ -206,7 +206,7 @@ void CheckEveryPreset(const InputClip& clip) {
     ASSERT_TRUE(RunHiddenAndWait(make, &exitCode));
     ASSERT_EQ(exitCode, 0) << "could not make " << clip.name;
 
-    ASSERT_EQ(std::size(ExpectedTable), static_cast<std::size_t>(PresetCount));
+    ASSERT_EQ(std::size(ExpectedTable), static_cast<std::size_t>(ClassicPresetCount));
     std::vector<Conversion> conversions;
     for (const Expected& expected : ExpectedTable) {
         char extension[8];

@@ -70,6 +70,29 @@ const ExpectedPreset Expected[] = {
      "-vn"},
 };
 
+struct TodayExpected {
+    int id;
+    const char* name;
+    const char* shortName;
+    const char* extension;
+};
+
+// Today's presets follow the 24; their options come from TodayPresets, so every classic figure
+// is absent and the classic command line holds only the input and the output.
+const TodayExpected TodayRows[] = {
+    {100, "MP4 (H.264 480p)", "mp4-480", "mp4"},
+    {101, "MP4 (H.264 720p)", "mp4-720", "mp4"},
+    {102, "MP4 (H.264 1080p)", "mp4-1080", "mp4"},
+    {103, "MP4 (H.264 same size as original)", "mp4", "mp4"},
+    {110, "WebM (VP9 720p)", "webm-720", "webm"},
+    {111, "WebM (VP9 1080p)", "webm-1080", "webm"},
+    {120, "MKV (same as downloaded)", "mkv", "mkv"},
+    {130, "MP3 (Best Quality 320 Kbs)", "mp3-320", "mp3"},
+    {131, "M4A (AAC 256 Kbs)", "m4a-256", "m4a"},
+    {132, "Opus Audio", "opus", "opus"},
+    {133, "FLAC (lossless)", "flac", "flac"},
+};
+
 void ExpectText(const char* field, const char* actual, const char* expected) {
     SCOPED_TRACE(field);
     if (expected == nullptr) {
@@ -82,8 +105,8 @@ void ExpectText(const char* field, const char* actual, const char* expected) {
 }
 
 TEST(PresetTable, MatchesThePublishedTableRowByRow) {
-    ASSERT_EQ(std::size(Expected), static_cast<std::size_t>(PresetCount));
-    for (int pos = 0; pos < PresetCount; ++pos) {
+    ASSERT_EQ(std::size(Expected), static_cast<std::size_t>(ClassicPresetCount));
+    for (int pos = 0; pos < ClassicPresetCount; ++pos) {
         const ExpectedPreset& want = Expected[pos];
         const OutputPreset& have = PresetTable[pos];
         SCOPED_TRACE(std::string("position ") + std::to_string(pos) + " " + want.name);
@@ -102,6 +125,43 @@ TEST(PresetTable, MatchesThePublishedTableRowByRow) {
         ExpectText("extension", have.extension, want.extension);
         ExpectText("extraOptions", have.extraOptions, want.extraOptions);
     }
+}
+
+TEST(PresetTable, TodaysPresetsFollowTheClassicOnes) {
+    ASSERT_EQ(ClassicPresetCount + std::size(TodayRows), static_cast<std::size_t>(PresetCount));
+    for (std::size_t row = 0; row < std::size(TodayRows); ++row) {
+        const TodayExpected& want = TodayRows[row];
+        const int pos = ClassicPresetCount + static_cast<int>(row);
+        const OutputPreset& have = PresetTable[pos];
+        SCOPED_TRACE(std::string("position ") + std::to_string(pos) + " " + want.name);
+        EXPECT_EQ(have.id, want.id);
+        ExpectText("name", have.name, want.name);
+        EXPECT_STREQ(PresetShortName(pos), want.shortName);
+        ExpectText("extension", have.extension, want.extension);
+        for (const int figure : std::initializer_list<int>{have.width, have.height, have.frameRate, have.videoKbps,
+                                 have.audioKbps, have.channels, have.sampleRate})
+            EXPECT_EQ(figure, -1);
+        for (const char* text : {have.videoCodec, have.audioCodec, have.format, have.extraOptions})
+            ExpectText("classic option", text, nullptr);
+    }
+}
+
+TEST(PresetLookup, FindByIdOrShortName) {
+    struct Row {
+        const char* text;
+        int index;
+    };
+    const Row rows[] = {
+        {"1", 1},         {"avi-320", 1},  {"WAV", 23},   {"101", 25}, {"mp4-720", 25},
+        {"MP4-1080", 26}, {"mp4", 27},     {"webm-720", 28}, {"mkv", 30}, {"mp3-320", 31},
+        {"flac", 34},     {"133", 34},     {"134", -1},   {"mp4-", -1}, {"", -1},
+        {"123456", -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(FindPreset(row.text), row.index);
+    }
+    EXPECT_STREQ(PresetShortName(PresetCount), "");
 }
 
 TEST(PresetTable, EndsWithAnEmptyEndRecord) {
@@ -137,8 +197,9 @@ TEST(PresetLookup, IndexById) {
         int index;
     };
     const Row rows[] = {
-        {0, 0}, {1, 1}, {2, 2},  {10, 3}, {32, 8}, {42, 11}, {73, 21}, {80, 22},  {90, 23},
-        {3, 0}, {9, 0}, {13, 0}, {29, 0}, {91, 0}, {-1, 0},  {-2, 0},  {1000, 0}, {32767, 0},
+        {0, 0},   {1, 1},   {2, 2},   {10, 3},   {32, 8},   {42, 11}, {73, 21},   {80, 22},
+        {90, 23}, {100, 24}, {120, 30}, {133, 34}, {3, 0},   {9, 0},   {13, 0},    {29, 0},
+        {91, 0},  {104, 0}, {-1, 0},  {-2, 0},   {1000, 0}, {32767, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
@@ -146,7 +207,7 @@ TEST(PresetLookup, IndexById) {
     }
     for (int pos = 0; pos < PresetCount; ++pos) {
         SCOPED_TRACE(pos);
-        EXPECT_EQ(PresetIndexById(Expected[pos].id), pos);
+        EXPECT_EQ(PresetIndexById(PresetTable[pos].id), pos);
     }
 }
 
@@ -156,8 +217,8 @@ TEST(PresetLookup, IdByIndex) {
         int id;
     };
     const Row rows[] = {
-        {0, 0},   {1, 1},  {3, 10},   {8, 32}, {11, 42}, {22, 80},
-        {23, 90}, {-1, 0}, {-100, 0}, {24, 0}, {25, 0},  {1000, 0},
+        {0, 0},   {1, 1},    {3, 10},   {8, 32},   {11, 42}, {22, 80},  {23, 90},
+        {24, 100}, {34, 133}, {-1, 0}, {-100, 0}, {35, 0},  {36, 0},  {1000, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
@@ -172,11 +233,12 @@ TEST(PresetLookup, Extension) {
     };
     const Row rows[] = {
         {1, ".avi"},  {80, ".m4a"}, {42, ".mp4"}, {32, ".flv"}, {12, ".mpg"},  {52, ".mp4"},
-        {73, ".mp3"}, {90, ".wav"}, {3, ".avi"},  {-1, ".avi"}, {999, ".avi"},
+        {73, ".mp3"}, {90, ".wav"}, {3, ".avi"},  {-1, ".avi"}, {999, ".avi"}, {101, ".mp4"},
+        {110, ".webm"}, {120, ".mkv"}, {131, ".m4a"}, {132, ".opus"}, {133, ".flac"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        char out[5];
+        char out[PresetExtensionBufferSize];
         std::memset(out, 'X', sizeof out);
         PresetExtension(row.id, out);
         EXPECT_STREQ(out, row.extension);
