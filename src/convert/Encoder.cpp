@@ -9,6 +9,9 @@
 #include "convert/EncoderCommand.h"
 #include "convert/EncoderDialect.h"
 #include "convert/EncoderReport.h"
+#include "convert/InputStreams.h"
+#include "convert/TodayArguments.h"
+#include "presets/TodayPresets.h"
 #include "support/FileDescriptor.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
@@ -25,8 +28,13 @@ std::int64_t FileSizeOf(const char* path) {
 
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
                std::atomic<int>* encoderPid, EncoderProgressReport report, std::string* reason) {
-    std::vector<std::string> arguments = TranslateEncoderArguments(
-        BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId));
+    // Only today's presets copy what fits, so only they need to know the input's streams.
+    const TodayPreset* today = FindTodayPreset(presetId);
+    const InputStreams streams = today != nullptr && today->picture != TodayPicture::AsItIs
+                                     ? ProbeInputStreams(encoderPath, inputPath, encoderPid)
+                                     : InputStreams{};
+    std::vector<std::string> arguments = TranslateEncoderArguments(AddTodayArguments(
+        BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId), presetId, streams));
     AskForErrorsOnly(&arguments);
     EncoderErrorReport errors(arguments.back());
     ChildOptions options;
