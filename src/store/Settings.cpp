@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "presets/Presets.h"
 #include "store/AtomicFile.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
@@ -85,7 +86,7 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
         DataSubfolder(settings->destFolder, dataFolder, DownloadFolderName);
         DataSubfolder(settings->tempFolder, dataFolder, DefaultTempFolderName);
     }
-    settings->preset = 1;
+    settings->preset = DefaultPresetId;
     settings->showToolbar = 1;
     settings->showUrlEntry = 1;
     settings->showMainSettings = 1;

@@ -9,6 +9,7 @@
 
 #include "FileBytes.h"
 #include "common/Sandbox.h"
+#include "presets/Presets.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
 
@@ -58,7 +59,7 @@ TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
     EXPECT_STREQ("", settings.destFolder);
     EXPECT_STREQ("", settings.tempFolder);
     EXPECT_STREQ("", settings.localFolder);
-    EXPECT_EQ(1, settings.preset);
+    EXPECT_EQ(DefaultPresetId, settings.preset);
     EXPECT_EQ(1, settings.showToolbar);
     EXPECT_EQ(1, settings.showUrlEntry);
     EXPECT_EQ(1, settings.showMainSettings);
@@ -78,7 +79,7 @@ TEST(SettingsDefaults, DataFolderGivesItsDownloadAndTempSubfolders) {
         EXPECT_STREQ("/home/u/.local/share/Vidferry/Download", settings.destFolder);
         EXPECT_STREQ("/home/u/.local/share/Vidferry/Temp", settings.tempFolder);
         EXPECT_STREQ("", settings.localFolder);
-        EXPECT_EQ(1, settings.preset);
+        EXPECT_EQ(DefaultPresetId, settings.preset);
     }
 }
 
