@@ -9,6 +9,7 @@
 #include "jobs/JobContext.h"
 #include "jobs/UiBridge.h"
 #include "presets/Presets.h"
+#include "presets/TodayPresets.h"
 #include "site/Extractor.h"
 #include "site/MediaLink.h"
 #include "site/WatchPage.h"
@@ -27,11 +28,14 @@ std::string FileNameTitle(const std::string& text) {
 }
 
 bool IsAudioPreset(const OutputPreset& preset) {
+    if (const TodayPreset* today = FindTodayPreset(preset.id))
+        return today->picture == TodayPicture::None;
     const std::string extension = preset.extension != nullptr ? preset.extension : "";
     return extension == "mp3" || extension == "m4a" || extension == "wav";
 }
 
-// What the entry's preset can use; "same as original" (no figure) wants the largest.
+// What the entry's preset can use; "same as original" (no figure) wants the largest. Today's
+// MP4 and WebM presets also name the codecs they can copy, so that such a stream is preferred.
 StreamNeed NeedOf(const VideoEntry* entry) {
     StreamNeed need;
     const int index = PresetIndexById(entry->preset);
@@ -41,6 +45,17 @@ StreamNeed NeedOf(const VideoEntry* entry) {
     need.audioKbps =
         preset.audioKbps > 0 ? preset.audioKbps : std::numeric_limits<double>::infinity();
     need.height = preset.height > 0 ? preset.height : std::numeric_limits<int>::max();
+    if (const TodayPreset* today = FindTodayPreset(preset.id)) {
+        if (today->soundKbps > 0) need.audioKbps = today->soundKbps;
+        if (today->maxHeight > 0) need.height = today->maxHeight;
+        if (today->picture == TodayPicture::H264) {
+            need.copyableVideo = {"avc1", "h264"};
+            need.copyableAudio = {"mp4a", "aac"};
+        } else if (today->picture == TodayPicture::Vp9) {
+            need.copyableVideo = {"vp09", "vp9"};
+            need.copyableAudio = {"opus"};
+        }
+    }
     return need;
 }
 

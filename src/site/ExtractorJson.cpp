@@ -87,6 +87,8 @@ StreamFormat FormatFrom(const QJsonObject& object) {
     format.totalKbps = Number(object, "tbr");
     format.noVideo = SaysNone(object, "vcodec");
     format.noAudio = SaysNone(object, "acodec");
+    format.videoCodec = Text(object, "vcodec");
+    format.audioCodec = Text(object, "acodec");
     format.headers = StreamRequestHeaders(HeaderPairs(object), Text(object, "cookies"));
     return format;
 }

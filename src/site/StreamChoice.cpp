@@ -31,6 +31,13 @@ int SmallestAtLeast(const std::vector<StreamFormat>& formats,
     return smallest >= 0 ? smallest : largest;
 }
 
+bool StartsWithAny(const std::string& codec, const std::vector<std::string>& beginnings) {
+    for (const std::string& beginning : beginnings) {
+        if (codec.rfind(beginning, 0) == 0) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsSingleFileHttp(const StreamFormat& format) {
@@ -50,5 +57,16 @@ int ChooseStream(const std::vector<StreamFormat>& formats, const StreamNeed& nee
         if (sound >= 0) return sound;
         return SmallestAtLeast(formats, HasPictureAndSound, height, 0);
     }
-    return SmallestAtLeast(formats, HasPictureAndSound, height, need.height);
+    const int chosen = SmallestAtLeast(formats, HasPictureAndSound, height, need.height);
+    if (chosen < 0 || need.copyableVideo.empty()) return chosen;
+    const auto copyable = [&need](const StreamFormat& format) {
+        return HasPictureAndSound(format) && StartsWithAny(format.videoCodec, need.copyableVideo) &&
+               StartsWithAny(format.audioCodec, need.copyableAudio);
+    };
+    // Only at the same height: a taller stream to copy would still have to be scaled.
+    const int preferred = SmallestAtLeast(formats, copyable, height, need.height);
+    if (preferred >= 0 && formats[static_cast<std::size_t>(preferred)].height ==
+                              formats[static_cast<std::size_t>(chosen)].height)
+        return preferred;
+    return chosen;
 }

@@ -14,6 +14,8 @@ struct StreamFormat {
     double totalKbps = 0;   // whole bit rate
     bool noVideo = false;   // the extractor says: no picture
     bool noAudio = false;   // the extractor says: no sound
+    std::string videoCodec; // the extractor's codec names ("avc1.64001F", "mp4a.40.2"); empty:
+    std::string audioCodec; // unknown
     std::vector<std::string> headers; // "Name: value" request headers the stream needs
 };
 
@@ -22,6 +24,9 @@ struct StreamNeed {
     int height = 0;
     bool audioOnly = false;
     double audioKbps = 0;
+    // Codec name beginnings that the conversion can copy ("avc1", "h264"); empty: none.
+    std::vector<std::string> copyableVideo{};
+    std::vector<std::string> copyableAudio{};
 };
 
 // The index in formats (which come worst first, as the extractor ranks them) of the stream to
@@ -29,7 +34,8 @@ struct StreamNeed {
 // For pictures: of the streams with picture and sound, the smallest whose height is at least
 // need.height, else the largest there is. For sound alone: the same rule over the sound-only
 // streams with the bit rate in place of the height; without any sound-only stream, the smallest
-// stream with picture and sound. Among equals the extractor's lower rank wins.
+// stream with picture and sound. Among equals the extractor's lower rank wins. A picture stream
+// whose codecs the conversion can copy wins over the others of the height the rule chose.
 int ChooseStream(const std::vector<StreamFormat>& formats, const StreamNeed& need);
 
 // A single file fetched over http or https (not a playlist, not a fragmented stream).

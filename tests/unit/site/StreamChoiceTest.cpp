@@ -9,13 +9,21 @@ namespace {
 
 // A stream in one word: "h360" picture and sound 360 lines high, "v720" picture only, "a128"
 // sound only at 128 kbit/s, "u" picture and sound of unknown size; a suffix ":hls" or ":dash"
-// names another protocol, ":noaddr" leaves the address out.
+// names another protocol, ":noaddr" leaves the address out, ":avc" gives it H.264 and AAC,
+// ":vp9" VP9 and Opus.
 StreamFormat Stream(const std::string& word) {
     StreamFormat format;
     const std::size_t colon = word.find(':');
     const std::string kind = word.substr(0, colon);
     const std::string extra = colon == std::string::npos ? "" : word.substr(colon + 1);
     format.url = extra == "noaddr" ? "" : "https://cdn.example.net/" + kind;
+    if (extra == "avc") {
+        format.videoCodec = "avc1.64001F";
+        format.audioCodec = "mp4a.40.2";
+    } else if (extra == "vp9") {
+        format.videoCodec = "vp09.00.40.08";
+        format.audioCodec = "opus";
+    }
     format.protocol = extra == "hls" ? "m3u8_native" : extra == "dash" ? "http_dash_segments" : "https";
     const int number = kind.size() > 1 ? std::stoi(kind.substr(1)) : 0;
     if (kind[0] == 'h') format.height = number;
@@ -28,6 +36,14 @@ StreamFormat Stream(const std::string& word) {
         format.noVideo = true;
     }
     return format;
+}
+
+StreamNeed Mp4Need(int height) {
+    StreamNeed need;
+    need.height = height;
+    need.copyableVideo = {"avc1", "h264"};
+    need.copyableAudio = {"mp4a", "aac"};
+    return need;
 }
 
 struct ChoiceRow {
@@ -55,6 +71,12 @@ const ChoiceRow ChoiceTable[] = {
     {"sound: all too small, the largest", {"a48", "a64", "h360"}, {0, true, 128}, 1},
     {"sound: none alone, the smallest with both", {"h720", "h144", "h360"}, {0, true, 128}, 1},
     {"sound: nothing usable", {"v240", "a128:hls"}, {0, true, 128}, -1},
+    {"copyable codecs win at the chosen height", {"h720:vp9", "h720:avc", "h1080:avc"},
+     Mp4Need(720), 1},
+    {"copyable codecs win also above every other", {"h480", "h1080", "h1080:avc"}, Mp4Need(720), 2},
+    {"a taller copyable stream loses", {"h720:vp9", "h1080:avc"}, Mp4Need(720), 0},
+    {"a smaller copyable stream loses", {"h480:avc", "h720:vp9"}, Mp4Need(720), 1},
+    {"no preference: the lower rank", {"h720:vp9", "h720:avc"}, {720}, 0},
 };
 
 TEST(ChooseStream, FollowsTheSizeRule) {
