@@ -270,7 +270,7 @@ Side RunXargs(const std::string& folder, const std::string& input, int cores) {
     const std::string lines = folder + "/commands.txt";
     {
         std::ofstream out(lines);
-        for (int i = 0; i < PresetCount; ++i) {
+        for (int i = 0; i < ClassicPresetCount; ++i) {
             const std::string output = folder + "/xargs/" + std::to_string(i) + "." +
                                        PresetTable[i].extension;
             const auto arguments = TranslateEncoderArguments(BuildEncoderArguments(
@@ -304,7 +304,7 @@ Side RunXargs(const std::string& folder, const std::string& input, int cores) {
     pid_t xargs = -1;
     if (posix_spawnp(&xargs, "xargs", &files, nullptr, argv.data(), environ) != 0) xargs = -1;
     posix_spawn_file_actions_destroy(&files);
-    SlotWatch slotWatch(cores, PresetCount, [xargs] { return EncodersUnder(xargs); });
+    SlotWatch slotWatch(cores, ClassicPresetCount, [xargs] { return EncodersUnder(xargs); });
     std::atomic<bool> finished{false};
     std::thread run([&] {
         int status = 0;
@@ -325,7 +325,8 @@ Side RunXargs(const std::string& folder, const std::string& input, int cores) {
     int made = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder + "/xargs"))
         made += file.file_size() > 0 ? 1 : 0;
-    if (made != PresetCount) std::fprintf(stderr, "xargs made only %d of %d outputs\n", made, PresetCount);
+    if (made != ClassicPresetCount)
+        std::fprintf(stderr, "xargs made only %d of %d outputs\n", made, ClassicPresetCount);
     std::filesystem::remove_all(folder + "/xargs");
     return side;
 }
@@ -347,11 +348,11 @@ Side RunProgram(const std::string& folder, const std::string& input, int cores) 
     TimerLateness lateness;
     const CpuUse cpu;
     const auto start = Clock::now();
-    for (int i = 0; i < PresetCount; ++i) {
+    for (int i = 0; i < ClassicPresetCount; ++i) {
         state.settings.preset = PresetTable[i].id;
         AddLocalEntry(state, input.c_str());
     }
-    SlotWatch slotWatch(cores, PresetCount, [] { return EncodersUnder(::getpid()); });
+    SlotWatch slotWatch(cores, ClassicPresetCount, [] { return EncodersUnder(::getpid()); });
     LoopUntil([&] { return CountActiveEntries(state.entryList.get()) == 0; });
     Side side;
     side.seconds = Seconds(Clock::now() - start);
@@ -363,7 +364,8 @@ Side RunProgram(const std::string& folder, const std::string& input, int cores) 
     int ok = 0;
     for (int i = 0; i < EntryCount(state.entryList.get()); ++i)
         ok += EntryAt(state.entryList.get(), i)->status.load() == StatusOk ? 1 : 0;
-    if (ok != PresetCount) std::fprintf(stderr, "only %d of %d conversions OK\n", ok, PresetCount);
+    if (ok != ClassicPresetCount)
+        std::fprintf(stderr, "only %d of %d conversions OK\n", ok, ClassicPresetCount);
     WaitForAllWorkers(state);
     state.appClosing.store(1);
     std::filesystem::remove_all(dest);
