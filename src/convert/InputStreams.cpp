@@ -1,5 +1,7 @@
 #include "convert/InputStreams.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -113,6 +115,10 @@ InputStreams ParseStreamProbe(std::string_view text) {
 
 InputStreams ProbeInputStreams(const char* encoderPath, const char* inputPath,
                                std::atomic<int>* pid) {
+    // Only a regular file is probed: a FIFO's bytes belong to the encoder.
+    struct stat status {};
+    if (inputPath == nullptr || ::stat(inputPath, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
     std::string answer;
     ChildOptions options;
     options.pid = pid;

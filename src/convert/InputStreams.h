@@ -35,6 +35,6 @@ std::vector<std::string> StreamProbeArguments(const std::string& probePath, cons
 InputStreams ParseStreamProbe(std::string_view text);
 
 // Runs the probe next to the encoder on inputPath; while it runs its pid is in *pid (when given).
-// An input that cannot be probed gives known == false.
+// An input that cannot be probed, or is no regular file, gives known == false.
 InputStreams ProbeInputStreams(const char* encoderPath, const char* inputPath,
                                std::atomic<int>* pid = nullptr);
