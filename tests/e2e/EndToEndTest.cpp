@@ -84,7 +84,7 @@ void EndToEndTest::watchAddressBecomesAPlayableVideo() {
             [] { QApplication::processEvents(QEventLoop::AllEvents, 5); });
         QVERIFY(finished);
         QCOMPARE(CellText(*window, 0, 2), QStringLiteral("OK"));
-        QCOMPARE(CellText(*window, 0, 1), QStringLiteral("Fake Clip One (.avi)"));
+        QCOMPARE(CellText(*window, 0, 1), QStringLiteral("Fake Clip One (.mp4)"));
         QVERIFY(seen.count(QStringLiteral("Converting")) == 1 ||
                 seen.count(QStringLiteral("Downloading")) == 1);
         QVERIFY(WaitFor(
@@ -112,7 +112,7 @@ void EndToEndTest::watchAddressBecomesAPlayableVideo() {
     auto again = StartMainWindow(folders);
     QCOMPARE(again->LVBook->lvdGetCount(), 1);
     QCOMPARE(CellText(*again, 0, 0), QString::fromStdString(FakeSite::watchUrl("clip")));
-    QCOMPARE(CellText(*again, 0, 1), QStringLiteral("Fake Clip One (.avi)"));
+    QCOMPARE(CellText(*again, 0, 1), QStringLiteral("Fake Clip One (.mp4)"));
     QCOMPARE(CellText(*again, 0, 2), QStringLiteral("OK"));
     QCOMPARE(again->LVBook->lvdIndexFocused(), 0);
     QVERIFY(again->PlayVideo1->isEnabled());
@@ -126,9 +126,9 @@ void EndToEndTest::todaysAddressBecomesAPlayableFile_data() {
     // site, which it does not offer).
     QTest::newRow("page read by the extractor")
         << QStringLiteral(" http://videos.example/page/guarded ")
-        << QStringLiteral("Guarded Fake Clip (.avi)");
+        << QStringLiteral("Guarded Fake Clip (.mp4)");
     QTest::newRow("direct link") << QStringLiteral("http://videos.example/media/clip.webm")
-                                 << QStringLiteral("clip (.avi)");
+                                 << QStringLiteral("clip (.mp4)");
 }
 
 void EndToEndTest::todaysAddressBecomesAPlayableFile() {

@@ -196,7 +196,7 @@ void MainWindowTest::firstStartCreatesFoldersAndShowsEverything() {
     QVERIFY(window->ViewSettings1->isChecked());
     QCOMPARE(window->LVBook->lvdGetCount(), 0);
     QCOMPARE(window->LVBook->lvdIndexFocused(), -1);
-    QCOMPARE(window->CBVideoFor->currentIndex(), PresetIndexById(1));
+    QCOMPARE(window->CBVideoFor->currentIndex(), PresetIndexById(DefaultPresetId));
     QVERIFY(!window->RxGIFAnimator1->isVisible());
     QCOMPARE(window->settingsPath(), folders.dataFile(SettingsFileName));
     QCOMPARE(window->entryListPath(), folders.dataFile(EntryListFileName));

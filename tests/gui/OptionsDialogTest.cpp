@@ -84,7 +84,8 @@ private slots:
         QCOMPARE(temp, QStringLiteral("/temp/there"));
         QCOMPARE(names.size(), PresetCount);
         QCOMPARE(names.first(), QStringLiteral("AVI (Compact 160x120 100 Kbs)"));
-        QCOMPARE(names.last(), QStringLiteral("WAV (same as original)"));
+        QCOMPARE(names.at(ClassicPresetCount - 1), QStringLiteral("WAV (same as original)"));
+        QCOMPARE(names.last(), QStringLiteral("FLAC (lossless)"));
         QCOMPARE(selected, PresetIndexById(12));
         QVERIFY(foldersLocked);
     }

@@ -16,6 +16,7 @@
 #include "common/Sandbox.h"
 #include "common/WaitFor.h"
 #include "entries/EntryList.h"
+#include "presets/Presets.h"
 #include "store/EntryListFile.h"
 #include "store/Settings.h"
 #include "support/FileDescriptor.h"
@@ -86,7 +87,7 @@ TEST(DataFileKinds, NoLoaderWaitsOnAFileThatIsNoRegularFile) {
             [&] { settingsResult = LoadSettings(&settings, settingsPath.c_str()); },
             settingsFifo));
         EXPECT_EQ(settingsResult, 0);
-        EXPECT_EQ(settings.preset, 1);
+        EXPECT_EQ(settings.preset, DefaultPresetId);
 
         OwnedEntryList list(CreateEntryList());
         int listResult = -1;
