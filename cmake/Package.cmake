@@ -22,9 +22,10 @@ set(CPACK_PACKAGE_VENDOR "Vidferry")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "download videos and convert them for players and phones")
 set(CPACK_PACKAGE_DESCRIPTION "Vidferry takes the address of a video's page, downloads the \
-video with live byte counts and percentage, and converts it with FFmpeg into one of 24 fixed \
-formats (AVI, MPEG, FLV, iPod, PSP, mobile MP4, MP3, M4A, WAV). It converts video and audio files \
-already on the computer the same way.")
+video with live byte counts and percentage, and converts it with FFmpeg into a format for \
+today's devices (MP4, WebM, MKV, MP3, AAC, Opus, FLAC) or one of 24 classic ones (AVI, MPEG, FLV, \
+iPod, PSP, mobile MP4, MP3, M4A, WAV). It converts video and audio files already on the computer \
+the same way, and vidferry-cli does the same work from a terminal.")
 set(CPACK_PACKAGE_CONTACT "${VIDFERRY_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
