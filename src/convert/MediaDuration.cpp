@@ -10,26 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "convert/ByteOrder.h"
+#include "convert/Mp4Boxes.h"
 #include "support/FileDescriptor.h"
 
 namespace {
 
 constexpr std::size_t FlvMetadataLimit = 64 * 1024;
 constexpr int AmfDepthLimit = 8;
-constexpr int BoxLimit = 4096;
 constexpr int ChunkLimit = 256;
-
-std::uint64_t BigEndian(const unsigned char* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
-    return value;
-}
-
-std::uint64_t LittleEndian(const unsigned char* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
-    return value;
-}
 
 bool ReadExactly(const ReadAt& read, std::uint64_t offset, unsigned char* buffer,
                  std::size_t size) {
@@ -131,29 +120,6 @@ private:
     std::size_t position_ = 0;
 };
 
-// The movie header's duration inside a moov box that spans [begin, end).
-std::int64_t MovieHeaderDuration(const ReadAt& read, std::uint64_t begin, std::uint64_t end) {
-    std::uint64_t offset = begin;
-    for (int boxes = 0; boxes < BoxLimit && offset + 8 <= end; ++boxes) {
-        unsigned char header[8];
-        if (!ReadExactly(read, offset, header, sizeof header)) return -1;
-        const std::uint64_t size = BigEndian(header, 4);
-        if (std::memcmp(header + 4, "mvhd", 4) == 0) {
-            unsigned char body[32];
-            if (!ReadExactly(read, offset + 8, body, sizeof body)) return -1;
-            const bool wide = body[0] == 1;
-            const std::uint64_t scale = BigEndian(body + (wide ? 20 : 12), 4);
-            const std::uint64_t length = BigEndian(body + (wide ? 24 : 16), wide ? 8 : 4);
-            const std::uint64_t unknown = wide ? ~std::uint64_t{0} : 0xFFFFFFFFu;
-            if (scale == 0 || length == 0 || length == unknown) return -1;
-            return SecondsToUs(static_cast<double>(length) / static_cast<double>(scale));
-        }
-        if (size < 8) return -1;
-        offset += size;
-    }
-    return -1;
-}
-
 } // namespace
 
 std::int64_t FlvDurationUs(const ReadAt& read) {
@@ -182,27 +148,18 @@ std::int64_t FlvDurationUs(const ReadAt& read) {
 }
 
 std::int64_t Mp4DurationUs(const ReadAt& read) {
-    std::uint64_t offset = 0;
-    for (int boxes = 0; boxes < BoxLimit; ++boxes) {
-        unsigned char header[16];
-        const std::size_t got = read(offset, header, sizeof header);
-        if (got < 8) return -1;
-        if (boxes == 0 && std::memcmp(header + 4, "ftyp", 4) != 0) return -1;
-        std::uint64_t size = BigEndian(header, 4);
-        std::uint64_t headerSize = 8;
-        if (size == 1) {
-            if (got < 16) return -1;
-            size = BigEndian(header + 8, 8);
-            headerSize = 16;
-        }
-        const bool toTheEnd = size == 0;
-        if (std::memcmp(header + 4, "moov", 4) == 0)
-            return MovieHeaderDuration(read, offset + headerSize,
-                                       toTheEnd ? ~std::uint64_t{0} : offset + size);
-        if (toTheEnd || size < headerSize) return -1;
-        offset += size;
-    }
-    return -1;
+    Mp4Box movie;
+    Mp4Box header;
+    if (!FindMp4MovieBox(read, &movie) || !FindMp4Box(read, movie.body, movie.end, "mvhd", &header))
+        return -1;
+    unsigned char body[32];
+    if (!ReadExactly(read, header.body, body, sizeof body)) return -1;
+    const bool wide = body[0] == 1;
+    const std::uint64_t scale = BigEndian(body + (wide ? 20 : 12), 4);
+    const std::uint64_t length = BigEndian(body + (wide ? 24 : 16), wide ? 8 : 4);
+    const std::uint64_t unknown = wide ? ~std::uint64_t{0} : 0xFFFFFFFFu;
+    if (scale == 0 || length == 0 || length == unknown) return -1;
+    return SecondsToUs(static_cast<double>(length) / static_cast<double>(scale));
 }
 
 std::int64_t WavDurationUs(const ReadAt& read) {
@@ -240,12 +197,13 @@ std::int64_t ContainerDurationUs(const ReadAt& read) {
     return -1;
 }
 
-std::int64_t FileContainerDurationUs(const char* path) {
+bool ReadRegularFile(const char* path, const std::function<void(const ReadAt&)>& use) {
     const FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
     const int fd = file.get();
-    return ContainerDurationUs([fd](std::uint64_t offset, void* buffer, std::size_t size) {
+    use([fd](std::uint64_t offset, void* buffer, std::size_t size) {
         std::size_t done = 0;
         while (done < size) {
             const ssize_t got = ::pread(fd, static_cast<char*>(buffer) + done, size - done,
@@ -255,4 +213,11 @@ std::int64_t FileContainerDurationUs(const char* path) {
         }
         return done;
     });
+    return true;
+}
+
+std::int64_t FileContainerDurationUs(const char* path) {
+    std::int64_t duration = -1;
+    ReadRegularFile(path, [&duration](const ReadAt& read) { duration = ContainerDurationUs(read); });
+    return duration;
 }

@@ -17,6 +17,9 @@ std::int64_t WavDurationUs(const ReadAt& read);
 // Whichever of the three the first bytes name.
 std::int64_t ContainerDurationUs(const ReadAt& read);
 
-// The same for a regular file at path; -1 for anything else (a FIFO is never read, since the
-// bytes read would be lost to the encoder).
+// Calls use with a reader of path when it is a regular file; false for anything else (a FIFO is
+// never read, since the bytes read would be lost to the encoder).
+bool ReadRegularFile(const char* path, const std::function<void(const ReadAt&)>& use);
+
+// The duration of a regular file at path; -1 for anything else.
 std::int64_t FileContainerDurationUs(const char* path);
