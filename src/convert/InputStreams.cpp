@@ -7,6 +7,8 @@
 
 #include "convert/EncoderDialect.h"
 #include "convert/InputDuration.h"
+#include "convert/MediaDuration.h"
+#include "convert/Mp4Streams.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -113,8 +115,8 @@ InputStreams ParseStreamProbe(std::string_view text) {
     return result;
 }
 
-InputStreams ProbeInputStreams(const char* encoderPath, const char* inputPath,
-                               std::atomic<int>* pid) {
+InputStreams RunStreamProbe(const char* encoderPath, const char* inputPath,
+                            std::atomic<int>* pid) {
     // Only a regular file is probed: a FIFO's bytes belong to the encoder.
     struct stat status {};
     if (inputPath == nullptr || ::stat(inputPath, &status) != 0 || !S_ISREG(status.st_mode))
@@ -135,4 +137,16 @@ InputStreams ProbeInputStreams(const char* encoderPath, const char* inputPath,
     // A probe that failed may still have printed something; only a clean answer counts.
     if (run.end != ChildEnd::Exited || run.exitCode != 0) return {};
     return ParseStreamProbe(answer);
+}
+
+InputStreams ProbeInputStreams(const char* encoderPath, const char* inputPath,
+                               std::atomic<int>* pid) {
+    // Most of what today's sites serve is MP4: its header answers without a second process,
+    // which would cost more than copying a short clip.
+    InputStreams fromHeader;
+    if (inputPath != nullptr)
+        ReadRegularFile(inputPath, [&fromHeader](const ReadAt& read) {
+            fromHeader = Mp4InputStreams(read);
+        });
+    return fromHeader.known ? fromHeader : RunStreamProbe(encoderPath, inputPath, pid);
 }

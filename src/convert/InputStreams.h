@@ -36,5 +36,10 @@ InputStreams ParseStreamProbe(std::string_view text);
 
 // Runs the probe next to the encoder on inputPath; while it runs its pid is in *pid (when given).
 // An input that cannot be probed, or is no regular file, gives known == false.
+InputStreams RunStreamProbe(const char* encoderPath, const char* inputPath,
+                            std::atomic<int>* pid = nullptr);
+
+// What an MP4 input's own header says where it tells all the probe would (Mp4InputStreams), else
+// the probe's answer.
 InputStreams ProbeInputStreams(const char* encoderPath, const char* inputPath,
                                std::atomic<int>* pid = nullptr);
