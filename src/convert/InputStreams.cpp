@@ -144,9 +144,8 @@ InputStreams ProbeInputStreams(const char* encoderPath, const char* inputPath,
     // Most of what today's sites serve is MP4: its header answers without a second process,
     // which would cost more than copying a short clip.
     InputStreams fromHeader;
-    if (inputPath != nullptr)
-        ReadRegularFile(inputPath, [&fromHeader](const ReadAt& read) {
-            fromHeader = Mp4InputStreams(read);
-        });
+    ReadRegularFile(inputPath, [&fromHeader](const ReadAt& read) {
+        fromHeader = Mp4InputStreams(read);
+    });
     return fromHeader.known ? fromHeader : RunStreamProbe(encoderPath, inputPath, pid);
 }

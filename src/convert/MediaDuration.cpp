@@ -198,8 +198,11 @@ std::int64_t ContainerDurationUs(const ReadAt& read) {
 }
 
 bool ReadRegularFile(const char* path, const std::function<void(const ReadAt&)>& use) {
-    const FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Looked at before it is opened: even opening a FIFO releases a writer waiting for the
+    // encoder, and its first bytes could meet no reader.
     struct stat status {};
+    if (path == nullptr || ::stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     const int fd = file.get();

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "common/IdleFifoWriter.h"
 #include "common/Sandbox.h"
+#include "common/WaitFor.h"
 #include "convert/Encoder.h"
+#include "convert/InputStreams.h"
 #include "convert/MediaDuration.h"
 
 namespace {
@@ -149,7 +152,11 @@ TEST(MediaDurationTest, AFifoIsNeverRead) {
     Sandbox sandbox;
     const std::string fifo = sandbox.path("stream.flv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Not even opened: that alone would let a writer waiting for the encoder go.
+    const IdleFifoWriter writer(fifo);
     EXPECT_EQ(FileContainerDurationUs(fifo.c_str()), -1);
+    EXPECT_FALSE(ProbeInputStreams("ffmpeg", fifo.c_str()).known);
+    EXPECT_FALSE(WaitFor([&] { return writer.readerArrived(); }, std::chrono::milliseconds(300)));
     EXPECT_EQ(FileContainerDurationUs(sandbox.path("missing.flv").c_str()), -1);
 }
 
