@@ -275,6 +275,9 @@ void TFMain::BDownloadClick() {
     const QByteArray address = EVideoEntry->text().toUtf8();
     AddWatchAddress(address.constData());
     EVideoEntry->clear();
+    // The next address follows at once (paste, Enter, paste): the box keeps the keyboard, while
+    // the new entry stays the list's focused and selected row for Stop, Resume and Delete.
+    if (EVideoEntry->isVisible()) EVideoEntry->setFocus(Qt::OtherFocusReason);
 }
 
 void TFMain::EVideoEntryKeyDown(int key) {
