@@ -15,6 +15,7 @@
 #include "app/LocalFilesDialog.h"
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
+#include "app/ReadableAddress.h"
 #include "app/SelectionCommands.h"
 #include "app/ShellHelpers.h"
 #include "app/ShellHooks.h"
@@ -27,8 +28,10 @@
 #include "jobs/DownloadJob.h"
 #include "jobs/ExtractorVersionJob.h"
 #include "jobs/JobCallbacks.h"
+#include "jobs/ProgramTools.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
+#include "support/Utf8Text.h"
 
 namespace {
 
@@ -320,5 +323,11 @@ void TFMain::LVBookLVFastDisplayShort(TListViewData*, LvItem& plv) {
     if ((plv.mask & LvifText) == 0) return;
     const VideoEntry* entry = EntryAt(state_.entryList.get(), plv.iItem);
     if (entry == nullptr) return;
+    if (plv.iSubItem == ColumnSource && entry->sourceKind == SourceWatchPage) {
+        // Shown decoded for reading; the entry keeps the address exactly as it was given.
+        const QByteArray shown = ReadableAddress(QString::fromUtf8(entry->source)).toUtf8();
+        Utf8CopyN(plv.pszText, shown.constData(), plv.cchTextMax);
+        return;
+    }
     EntryCellText(entry, plv.iSubItem, plv.pszText, plv.cchTextMax, state_.closing());
 }

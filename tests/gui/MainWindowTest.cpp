@@ -96,6 +96,7 @@ private slots:
     void cancelledFolderPickerChangesNothing();
     void formatListStoresThePreset();
     void cellTextsComeFromTheEntries();
+    void addressesReadDecodedAndStayExact();
     void cutSourcesAndNamesShowWholeInATooltip();
     void finishedEntriesCloseWithoutQuestion();
     void pendingEntriesComeBackCancelledAndKeepTheirFiles();
@@ -861,6 +862,38 @@ void MainWindowTest::cellTextsComeFromTheEntries() {
     request.cchTextMax = LvCellTextMax;
     window->LVBookLVFastDisplayShort(window->LVBook, request);
     QCOMPARE(std::string(text), std::string("untouched"));
+}
+
+// The Source column reads addresses decoded (escapes of text, internationalized hosts); escapes
+// that would change the address stay, a file's path is shown as it is, and the list keeps every
+// source exactly as it was given.
+void MainWindowTest::addressesReadDecodedAndStayExact() {
+    const std::vector<std::pair<std::string, QString>> sources = {
+        {"http://videos.example/media/Evening%20Tide.mp4",
+         QStringLiteral("http://videos.example/media/Evening Tide.mp4")},
+        {"http://xn--bcher-kva.de/caf%C3%A9?q=a%26b",
+         QString::fromUtf8("http://b\u00fccher.de/caf\u00e9?q=a%26b")},
+        {"https://www.example.jp/%E6%97%A5%E6%9C%AC/a%2Fb%0A",
+         QString::fromUtf8("https://www.example.jp/\u65e5\u672c/a%2Fb%0A")},
+        {"not an address %20", QStringLiteral("not an address %20")},
+    };
+    std::vector<StoredEntry> stored;
+    for (const auto& source : sources) stored.push_back({source.first, SourceWatchPage, StatusOk});
+    stored.push_back({"/home/me/Evening%20Tide.mp4", SourceLocalFile, StatusOk});
+    ProgramFolders folders;
+    folders.writeSettings();
+    folders.writeEntries(stored);
+    {
+        auto window = StartMainWindow(folders);
+        for (std::size_t row = 0; row < sources.size(); ++row)
+            QCOMPARE(CellText(*window, static_cast<int>(row), 0), sources[row].second);
+        QCOMPARE(CellText(*window, static_cast<int>(sources.size()), 0),
+                 QStringLiteral("/home/me/Evening%20Tide.mp4"));
+    }
+    const std::vector<StoredEntry> saved = folders.readEntries();
+    QCOMPARE(saved.size(), stored.size());
+    for (std::size_t row = 0; row < stored.size(); ++row)
+        QCOMPARE(saved[row].source, stored[row].source);
 }
 
 void MainWindowTest::cutSourcesAndNamesShowWholeInATooltip() {
