@@ -39,6 +39,9 @@ struct AddOutcome;
 struct MainWindowSetup {
     std::string programFolder;
     std::string dataFolder;
+    // Where results go until the user chooses (DefaultDestinationFor); empty: the data
+    // folder's Download.
+    std::string destinationDefault;
 };
 
 // What ApplicationHelp answers: the table of contents for these two requests, nothing else.
@@ -234,6 +237,7 @@ private:
     std::unique_ptr<ExtractorVersionJob> extractorVersion_;
     char programFolder_[ProgramPathBufferSize]{};
     char dataFolder_[ProgramPathBufferSize]{};
+    char destinationDefault_[ProgramPathBufferSize]{};
     char helpFile_[ProgramPathBufferSize]{};
     QMovie* busyMovie_ = nullptr;
     bool created_ = false;

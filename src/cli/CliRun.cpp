@@ -99,7 +99,9 @@ int CliRun::prepare(const char* programFolder) {
     if (load == LoadOutcome::Damaged)
         Refuse(std::string("the settings file ") + settingsPath +
                " is damaged; using what could be read");
-    RepairSettingsFolders(&settings, dataFolder);
+    char destinationDefault[ProgramPathBufferSize];
+    DefaultDestinationFor(programFolder, dataFolder, destinationDefault);
+    RepairSettingsFolders(&settings, dataFolder, destinationDefault);
     if (options_.presetIndex >= 0)
         settings.preset = static_cast<std::int16_t>(PresetTable[options_.presetIndex].id);
 

@@ -27,6 +27,7 @@ private slots:
     void focusedRowIsClampedIntoTheList();
     void portableProgramFolderIsTheDataFolder();
     void withoutMarkerThePerUserFolderIsCreated();
+    void resultsGoToTheVideosFolderUnlessPortable();
     void markerThatIsAFolderDoesNotCount();
     void joinFolderAddsOneSeparator_data();
     void joinFolderAddsOneSeparator();
@@ -244,6 +245,37 @@ void MainWindowRulesTest::portableProgramFolderIsTheDataFolder() {
     const std::string withSeparator = box.root().string() + "/";
     QCOMPARE(DataFolderFor(withSeparator.c_str(), out), 1);
     QCOMPARE(std::string(out), box.root().string());
+}
+
+// Installed, the desktop's videos folder (from its user-dirs file, else ~/Videos) plus Vidferry;
+// portable, the Download folder beside the program. Nothing is made here.
+void MainWindowRulesTest::resultsGoToTheVideosFolderUnlessPortable() {
+    Sandbox box;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QByteArray::fromStdString(box.path("home")));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(box.path("config")));
+    std::filesystem::create_directories(box.path("program"));
+    std::filesystem::create_directories(box.path("config"));
+    char out[ProgramPathBufferSize];
+    DefaultDestinationFor(box.path("program").c_str(), "/data", out);
+    const std::string plain = out;
+    box.write("config/user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
+    DefaultDestinationFor(box.path("program").c_str(), "/data", out);
+    const std::string named = out;
+    box.write("program/portable", "");
+    DefaultDestinationFor(box.path("program").c_str(), "/data", out);
+    const std::string portable = out;
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+
+    QCOMPARE(plain, box.path("home") + "/Videos/Vidferry");
+    QCOMPARE(named, box.path("home") + "/Filme/Vidferry");
+    QCOMPARE(portable, std::string("/data/Download"));
+    QVERIFY(!std::filesystem::exists(box.path("home/Videos")));
 }
 
 void MainWindowRulesTest::withoutMarkerThePerUserFolderIsCreated() {

@@ -93,5 +93,8 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the unpacked program ended with $status"
 [ -f "$data/options.dat" ] || fail "the unpacked program saved no settings"
+# Installed, results go where people look for them, not into the hidden data folder.
+[ -d "$scratch/home/Videos/Vidferry" ] || fail "no ~/Videos/Vidferry for the results"
+[ ! -e "$data/Download" ] || fail "the unpacked program made a Download folder in its data folder"
 rm -rf "$scratch"
 echo "package ok: $(basename "$deb")"
