@@ -336,7 +336,8 @@ void TFMain::entryEnded(const VideoEntry* entry) {
     notifier_->entryEnded(entry);
 }
 void TFMain::encoderMissing() {
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", EncoderMissingMessage);
+    // Nothing interrupts: each entry that could not convert keeps its place and says on its row
+    // which package to install; Resume runs it again then.
 }
 
 void TFMain::lvdGoto(int row) {

@@ -227,6 +227,8 @@ private:
     // Delete Entry on the focused row alone, or on several selected rows.
     void DeleteFocusedEntry();
     void DeleteSelectedEntries(const std::vector<int>& rows);
+    // An extractor installed since start-up (none was found then) is taken before a Resume.
+    void FindExtractorInstalledSince();
 
     JobContext state_;
     char settingsPath_[ProgramPathBufferSize]{};

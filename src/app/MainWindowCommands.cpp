@@ -96,9 +96,6 @@ void TFMain::ShowAddOutcome(const AddOutcome& outcome) {
     case AddOutcome::InvalidAddress:
         AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", InvalidUrlMessage);
         break;
-    case AddOutcome::NoExtractor:
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", NoExtractorMessage);
-        break;
     case AddOutcome::ListFull:
         break;
     }
@@ -185,10 +182,19 @@ void TFMain::Stop2Click() {
     Stop1Click();
 }
 void TFMain::Resume1Click() {
+    FindExtractorInstalledSince();
     const EntryList* list = state_.entryList.get();
     for (int row : RowsFor(list, CommandRows(LVBook, EntryCount(list)), &CommandStates::resume))
         ResumeDownload(state_, row);
     UpdateCommandStates();
+}
+void TFMain::FindExtractorInstalledSince() {
+    if (state_.extractorPath[0] != '\0') return;
+    // The jobs read the tools' paths without a lock: they are chosen anew only while none runs.
+    const EntryList* list = state_.entryList.get();
+    for (int row = 0; row < EntryCount(list); ++row)
+        if (WorkerActive(EntryAt(list, row)->worker)) return;
+    ChooseProgramTools(state_, programFolder_);
 }
 void TFMain::Resume2Click() {
     Resume1Click();

@@ -169,7 +169,6 @@ void CliRun::addItem(const QString& argument) {
     ItemOutcome refused;
     refused.input = argument;
     refused.reason = added.kind == AddOutcome::InvalidAddress ? "not a web address or a file"
-                     : added.kind == AddOutcome::NoExtractor  ? NoExtractorReason
                                                               : "the list has no room";
     report(refused);
 }
@@ -186,8 +185,7 @@ void CliRun::entryEnded(const VideoEntry* entry) {
 
 void CliRun::encoderMissing() {
     clearProgress();
-    Refuse(std::string(EncoderNotFoundReason) + " (" + context_.encoderPath +
-           "): install FFmpeg to convert");
+    Refuse(std::string(EncoderNotFoundReason) + "; looked for " + context_.encoderPath);
 }
 
 void CliRun::report(const ItemOutcome& outcome) {

@@ -73,10 +73,6 @@ bool ReadOldPage(const TempFile& pageFile, StreamSource* source) {
 
 } // namespace
 
-bool NeedsExtractor(const char* address) {
-    return !IsWatchPageUrl(address) && !HasMediaExtension(address);
-}
-
 EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source) {
     const std::string extractor = ContextOf(entry).extractorPath;
     if (extractor.empty()) {

@@ -183,13 +183,13 @@ void MainWindowRulesTest::commandStatesForEveryStatusAndKind_data() {
         QTest::addRow("ended %d, watch page", status)
             << true << status << W << false << true << false << true;
     }
-    // A stopped local file converts again; a failed one would fail again.
+    // A stopped local file converts again, and so does a failed one (FFmpeg installed since).
     QTest::newRow("cancelled, local file")
         << true << int(StatusCancelled) << L << false << true << false << true;
     QTest::newRow("cancelled (not found), local file")
         << true << int(StatusCancelledNotFound) << L << false << true << false << false;
     QTest::newRow("conversion error, local file")
-        << true << int(StatusConversionError) << L << false << true << false << false;
+        << true << int(StatusConversionError) << L << false << true << false << true;
     QTest::newRow("negative counts as working")
         << true << -3 << W << false << false << true << false;
     QTest::newRow("negative counts as working, local file")

@@ -443,10 +443,11 @@ void MainWindowTest::enablingFollowsTheFocusedEntry_data() {
     for (int status = -1; status <= 9; ++status) {
         for (int kind : {int(SourceWatchPage), int(SourceLocalFile)}) {
             const bool watch = kind == SourceWatchPage;
-            // Every unfinished entry can be stopped; a stopped local file can be converted again.
+            // Every unfinished entry can be stopped; a stopped or failed local file can be
+            // converted again.
             QTest::addRow("status %d, %s", status, watch ? "watch page" : "local file")
                 << status << kind << (status == 5) << (status >= 5) << (status < 5)
-                << (watch ? status >= 6 : status == 6);
+                << (watch ? status >= 6 : status == 6 || status == 8);
         }
     }
 }
