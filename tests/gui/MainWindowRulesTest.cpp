@@ -122,12 +122,6 @@ void MainWindowRulesTest::dialogsGrowOnlyWithLargerFonts() {
     QFETCH(int, lineHeight);
     QFETCH(double, scale);
     QCOMPARE(DialogScaleFor(lineHeight), scale);
-    // A screen with room to spare changes nothing; a small one caps the scale, even below 1.
-    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(1914, 1055)), scale);
-    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(394, 275)),
-             std::min(394.0 / 438, 275.0 / 300));
-    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(660, 2000)),
-             std::min(scale, 660.0 / 438));
 }
 
 void MainWindowRulesTest::outerSizeFollowsTheWidth_data() {

@@ -77,6 +77,7 @@ private slots:
     void placeAndColumnsSurviveARestart();
     void firstStartCreatesFoldersAndShowsEverything();
     void missingDestinationBecomesTheDownloadFolder();
+    void installedResultsGoToTheVideosFolder();
     void foldersThatCannotTakeFilesAreRefusedAtStartAndByTheButton();
     void menusHaveEveryCaptionAndShortcut();
     void toolBarAndPanelsAreLaidOut();
@@ -206,6 +207,33 @@ void MainWindowTest::firstStartCreatesFoldersAndShowsEverything() {
     // Shutdown wrote both files.
     QVERIFY(std::filesystem::exists(folders.dataFile(SettingsFileName)));
     QVERIFY(std::filesystem::exists(folders.dataFile(EntryListFileName)));
+}
+
+// Installed, a new user's results go to the videos folder's Vidferry, shown in the normal text
+// colour; a destination already chosen stays.
+void MainWindowTest::installedResultsGoToTheVideosFolder() {
+    ProgramFolders folders;
+    folders.writeSettings([](AppSettings& settings) { settings.destFolder[0] = '\0'; });
+    const std::string videos = folders.path("home/Videos/Vidferry");
+    {
+        auto window = StartMainWindow(folders, videos);
+        QCOMPARE(window->EdDir->text(), QString::fromStdString(videos));
+        QVERIFY(std::filesystem::is_directory(videos));
+        QVERIFY(!std::filesystem::exists(folders.dataFile("Download")));
+        // Read-only, but not greyed out: its text has the edit's own colours.
+        QVERIFY(window->EdDir->isEnabled());
+        QVERIFY(window->EdDir->isReadOnly());
+        QCOMPARE(window->EdDir->focusPolicy(), Qt::NoFocus);
+        const QPalette colours = window->EdDir->palette();
+        QCOMPARE(colours.color(QPalette::Active, QPalette::Text),
+                 QApplication::palette().color(QPalette::Active, QPalette::Text));
+    }
+    const std::string chosen = folders.path("chosen");
+    std::filesystem::create_directories(chosen);
+    folders.writeSettings(
+        [&](AppSettings& settings) { StrCopyN(settings.destFolder, chosen.c_str(), PathBufferSize); });
+    auto window = StartMainWindow(folders, videos);
+    QCOMPARE(window->EdDir->text(), QString::fromStdString(chosen));
 }
 
 void MainWindowTest::missingDestinationBecomesTheDownloadFolder() {
@@ -400,7 +428,7 @@ void MainWindowTest::toolBarAndPanelsAreLaidOut() {
     QCOMPARE(window->Label3->text(), QStringLiteral("Video Format:"));
     QCOMPARE(window->EdDir->pos(), QPoint(8, 8 + window->Label2->height()));
     QVERIFY(window->EdDir->width() >= 280);
-    QVERIFY(!window->EdDir->isEnabled());
+    QVERIFY(window->EdDir->isReadOnly());
     QVERIFY(window->EdDir->font().bold());
     QCOMPARE(window->BSelectDir->text(), QStringLiteral("..."));
     QCOMPARE(window->BSelectDir->x(), window->EdDir->geometry().right() + 1);
