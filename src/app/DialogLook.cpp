@@ -43,6 +43,11 @@ int Scaled(int value, double scale) {
 // Moves the dialog's controls, where they are, onto a page of the size they need inside a
 // scroll area that fills the dialog, and gives the dialog the size it can have.
 void ScrollControls(QDialog* dialog, const QList<QWidget*>& controls, QSize needed, QSize shown) {
+    // A new parent resets the tab order: the dialog's own order is put back afterwards.
+    QList<QWidget*> tabOrder;
+    for (QWidget* next = dialog->nextInFocusChain(); next != dialog;
+         next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus) tabOrder.push_back(next);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("DialogPage"));
     page->setFixedSize(needed);
@@ -61,6 +66,8 @@ void ScrollControls(QDialog* dialog, const QList<QWidget*>& controls, QSize need
     dialog->setFixedSize(shown);
     area->setGeometry(dialog->rect());
     area->show();
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 } // namespace
