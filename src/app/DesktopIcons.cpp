@@ -53,7 +53,15 @@ QIcon Tinted(const QIcon& icon, const QColor& colour) {
 } // namespace
 
 QIcon ThemeIconOr(const char* themeName, const QString& ownIcon) {
-    return QIcon::fromTheme(QString::fromLatin1(themeName), QIcon(ownIcon));
+    // Our picture and its twice-as-large drawing, both as plain sizes: an icon never grows a
+    // picture beyond its size, so a larger tool bar needs the large one to shrink from.
+    QIcon own(ownIcon);
+    QPixmap large(QString(ownIcon).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")));
+    if (!large.isNull()) {
+        large.setDevicePixelRatio(1);
+        own.addPixmap(large);
+    }
+    return QIcon::fromTheme(QString::fromLatin1(themeName), own);
 }
 
 QColor VisibleColour(const QIcon& icon) {

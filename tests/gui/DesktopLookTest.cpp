@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
@@ -123,6 +124,8 @@ private slots:
         for (QAction* action : window->ToolBar1->actions()) {
             QWidget* button = window->ToolBar1->widgetForAction(action);
             if (button == nullptr || action->text().isEmpty()) continue;
+            QCOMPARE(static_cast<QToolButton*>(button)->iconSize(), QSize(side, side));
+            QCOMPARE(action->icon().actualSize(QSize(side, side)), QSize(side, side));
             QVERIFY(button->height() >= button->sizeHint().height());
             QVERIFY(button->fontMetrics().horizontalAdvance(action->text()) < button->width());
         }
