@@ -442,7 +442,8 @@ TEST_F(DownloadJobTest, ResumeIgnoresOkRunningAndLocalEntries) {
 
     OwnedVideoEntry local(NewVideoEntry(sandbox.path("a.avi").c_str()));
     local->sourceKind = SourceLocalFile;
-    local->status.store(StatusConversionError);
+    // A local file runs again only after Cancelled or Conversion Error.
+    local->status.store(StatusCancelledNotFound);
     ASSERT_EQ(AppendEntry(context.entryList.get(), &display, &context.listLock, local.get()), 1);
     local.release();
     EXPECT_FALSE(ResumeDownload(context, 1)); // local file
