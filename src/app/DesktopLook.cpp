@@ -58,12 +58,3 @@ QRect PlacedInside(QRect frame, QRect available) {
 double DialogScaleFor(int fontLineHeight) {
     return std::max(1.0, static_cast<double>(fontLineHeight) / DesignedLineHeight);
 }
-
-double DialogScaleFor(int fontLineHeight, QSize designed, QSize room) {
-    double scale = DialogScaleFor(fontLineHeight);
-    if (designed.width() > 0 && room.width() > 0)
-        scale = std::min(scale, static_cast<double>(room.width()) / designed.width());
-    if (designed.height() > 0 && room.height() > 0)
-        scale = std::min(scale, static_cast<double>(room.height()) / designed.height());
-    return scale;
-}

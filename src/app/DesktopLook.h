@@ -25,6 +25,3 @@ QRect PlacedInside(QRect frame, QRect available);
 // How much larger than designed the dialogs' controls must be for the font: 1 for the desktop
 // fonts the dialogs were drawn for (a line of up to 15 pixels), more for larger fonts.
 double DialogScaleFor(int fontLineHeight);
-// The same, but never so large that a dialog of the designed size leaves the room it has on its
-// screen; smaller than 1 on a screen too small for the designed size.
-double DialogScaleFor(int fontLineHeight, QSize designed, QSize room);

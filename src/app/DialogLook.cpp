@@ -4,11 +4,14 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 
 #include <cmath>
 
+#include "app/DesktopIcons.h"
 #include "app/DesktopLook.h"
 #include "app/WindowSize.h"
 
@@ -37,6 +40,36 @@ int Scaled(int value, double scale) {
     return static_cast<int>(std::lround(value * scale));
 }
 
+// Moves the dialog's controls, where they are, onto a page of the size they need inside a
+// scroll area that fills the dialog, and gives the dialog the size it can have.
+void ScrollControls(QDialog* dialog, const QList<QWidget*>& controls, QSize needed, QSize shown) {
+    // A new parent resets the tab order: the dialog's own order is put back afterwards.
+    QList<QWidget*> tabOrder;
+    for (QWidget* next = dialog->nextInFocusChain(); next != dialog;
+         next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus) tabOrder.push_back(next);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("DialogPage"));
+    page->setFixedSize(needed);
+    for (QWidget* child : controls) {
+        if (child->isWindow()) continue;
+        const QRect place = child->geometry();
+        const bool visible = !child->isHidden();
+        child->setParent(page);
+        child->setGeometry(place);
+        child->setVisible(visible);
+    }
+    auto* area = new QScrollArea(dialog);
+    area->setObjectName(QStringLiteral("DialogScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    dialog->setFixedSize(shown);
+    area->setGeometry(dialog->rect());
+    area->show();
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
 } // namespace
 
 void MakeFixedDialog(QDialog* dialog, int clientWidth, int clientHeight) {
@@ -53,10 +86,14 @@ void FitDialogToFont(QDialog* dialog) {
     // Before the dialog is mapped its frame is unknown: leave room for a usual one.
     const QSize room =
         available.size() - QSize(2 * WindowFrameWidth, 2 * WindowFrameWidth + WindowCaptionHeight);
-    const double scale = DialogScaleFor(dialog->fontMetrics().height(), before, room);
+    // Controls never shrink below what their font needs: a dialog the screen cannot hold
+    // scrolls instead.
+    const double scale = DialogScaleFor(dialog->fontMetrics().height());
+    const QSize needed(Scaled(before.width(), scale), Scaled(before.height(), scale));
+    const QList<QWidget*> controls =
+        dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     if (scale != 1.0) {
-        for (QWidget* child :
-             dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QWidget* child : controls) {
             if (child->isWindow()) continue;
             const QRect designed = child->geometry();
             // Labels are sized by their text in the font they show it in already: they move.
@@ -67,7 +104,12 @@ void FitDialogToFont(QDialog* dialog) {
             child->setGeometry(
                 QRect(QPoint(Scaled(designed.x(), scale), Scaled(designed.y(), scale)), size));
         }
-        dialog->setFixedSize(Scaled(before.width(), scale), Scaled(before.height(), scale));
+    }
+    if (room.isValid() && !room.isEmpty() &&
+        (needed.width() > room.width() || needed.height() > room.height())) {
+        ScrollControls(dialog, controls, needed, needed.boundedTo(room));
+    } else {
+        dialog->setFixedSize(needed);
     }
     // A dialog the program placed itself stays on the screen; one it did not place is centred
     // on its owner by the dialog's own show, which comes after this and keeps it on the screen.
@@ -104,9 +146,17 @@ QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& te
                          int width, int height, QStyle::StandardPixmap glyph) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setIcon(QApplication::style()->standardIcon(glyph));
+    button->setIcon(ReadableGlyph(glyph, parent->palette()));
     button->setGeometry(x, y, width, height);
     // A focused button takes Enter itself; elsewhere Enter goes to the default button.
     button->setAutoDefault(true);
     return button;
+}
+
+void MakeFolderField(QLineEdit* edit) {
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    QFont bold = edit->font();
+    bold.setBold(true);
+    edit->setFont(bold);
 }

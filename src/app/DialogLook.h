@@ -7,6 +7,7 @@
 
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -19,11 +20,15 @@ inline constexpr int AboutHelpContext = 50;
 // when it is first shown (FitDialogToFont).
 void MakeFixedDialog(QDialog* dialog, int clientWidth, int clientHeight);
 // Scales the places and sizes of the dialog's controls and its own size by DialogScaleFor its
-// font's line height and its screen's room (labels, sized by their text, only move),
-// and keeps the dialog inside the screen's available area.
+// font's line height (labels, sized by their text, only move). A dialog larger than its
+// screen's available area shows its controls on a page that scrolls, at full size, and keeps
+// inside that area.
 void FitDialogToFont(QDialog* dialog);
 QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
 // The palette's link colour (readable on the background), bold and underlined, with a hand cursor; clicking it emits linkActivated.
 QLabel* PlaceLinkLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
 QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& text, int x, int y,
                          int width, int height, QStyle::StandardPixmap glyph);
+// A folder shown in an edit that only the folder button beside it changes: read-only, never
+// given the focus, bold, and in the normal text colour (a disabled edit's grey is hard to read).
+void MakeFolderField(QLineEdit* edit);

@@ -1,5 +1,6 @@
 #include "app/EntryDetails.h"
 
+#include "app/ReadableAddress.h"
 #include "app/ShellHooks.h"
 #include "entries/EntryList.h"
 #include "support/FixedTexts.h"
@@ -17,6 +18,10 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
     StatusText(status, sizeof status, entry, appClosing);
     char reason[EntryReasonMaximum + 1];
     CopyEntryReason(entry, reason, sizeof reason);
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s", entry->source, status,
-                  reason[0] != '\0' ? "\nReason: " : "", reason);
+    // An address reads decoded here too; a file's path is shown as it is.
+    const QByteArray source = entry->sourceKind == SourceWatchPage
+                                  ? ReadableAddress(QString::fromUtf8(entry->source)).toUtf8()
+                                  : QByteArray(entry->source);
+    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s", source.constData(),
+                  status, reason[0] != '\0' ? "\nReason: " : "", reason);
 }

@@ -74,6 +74,7 @@ TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
       extractorVersion_(std::make_unique<ExtractorVersionJob>()) {
     StrCopyN(programFolder_, setup.programFolder.c_str(), ProgramPathBufferSize);
     StrCopyN(dataFolder_, setup.dataFolder.c_str(), ProgramPathBufferSize);
+    StrCopyN(destinationDefault_, setup.destinationDefault.c_str(), PathBufferSize);
     FMain = this;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -133,7 +134,7 @@ void TFMain::FormCreate() {
     const AppSettings stored = state_.settings;
 
     RefusedFolders refusedFolders;
-    RepairSettingsFolders(&state_.settings, dataFolder_, &refusedFolders);
+    RepairSettingsFolders(&state_.settings, dataFolder_, destinationDefault_, &refusedFolders);
     ApplyJobLimits();
 
     StartUpdateCheck(*updateCheck_, state_, this);
@@ -335,7 +336,8 @@ void TFMain::entryEnded(const VideoEntry* entry) {
     notifier_->entryEnded(entry);
 }
 void TFMain::encoderMissing() {
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", EncoderMissingMessage);
+    // Nothing interrupts: each entry that could not convert keeps its place and says on its row
+    // which package to install; Resume runs it again then.
 }
 
 void TFMain::lvdGoto(int row) {

@@ -39,6 +39,9 @@ struct AddOutcome;
 struct MainWindowSetup {
     std::string programFolder;
     std::string dataFolder;
+    // Where results go until the user chooses (DefaultDestinationFor); empty: the data
+    // folder's Download.
+    std::string destinationDefault;
 };
 
 // What ApplicationHelp answers: the table of contents for these two requests, nothing else.
@@ -224,6 +227,8 @@ private:
     // Delete Entry on the focused row alone, or on several selected rows.
     void DeleteFocusedEntry();
     void DeleteSelectedEntries(const std::vector<int>& rows);
+    // An extractor installed since start-up (none was found then) is taken before a Resume.
+    void FindExtractorInstalledSince();
 
     JobContext state_;
     char settingsPath_[ProgramPathBufferSize]{};
@@ -234,6 +239,7 @@ private:
     std::unique_ptr<ExtractorVersionJob> extractorVersion_;
     char programFolder_[ProgramPathBufferSize]{};
     char dataFolder_[ProgramPathBufferSize]{};
+    char destinationDefault_[ProgramPathBufferSize]{};
     char helpFile_[ProgramPathBufferSize]{};
     QMovie* busyMovie_ = nullptr;
     bool created_ = false;

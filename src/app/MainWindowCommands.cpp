@@ -15,6 +15,7 @@
 #include "app/LocalFilesDialog.h"
 #include "app/MainWindow.h"
 #include "app/OptionsDialog.h"
+#include "app/ReadableAddress.h"
 #include "app/SelectionCommands.h"
 #include "app/ShellHelpers.h"
 #include "app/ShellHooks.h"
@@ -27,8 +28,10 @@
 #include "jobs/DownloadJob.h"
 #include "jobs/ExtractorVersionJob.h"
 #include "jobs/JobCallbacks.h"
+#include "jobs/ProgramTools.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
+#include "support/Utf8Text.h"
 
 namespace {
 
@@ -92,9 +95,6 @@ void TFMain::ShowAddOutcome(const AddOutcome& outcome) {
         break;
     case AddOutcome::InvalidAddress:
         AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", InvalidUrlMessage);
-        break;
-    case AddOutcome::NoExtractor:
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", NoExtractorMessage);
         break;
     case AddOutcome::ListFull:
         break;
@@ -182,10 +182,19 @@ void TFMain::Stop2Click() {
     Stop1Click();
 }
 void TFMain::Resume1Click() {
+    FindExtractorInstalledSince();
     const EntryList* list = state_.entryList.get();
     for (int row : RowsFor(list, CommandRows(LVBook, EntryCount(list)), &CommandStates::resume))
         ResumeDownload(state_, row);
     UpdateCommandStates();
+}
+void TFMain::FindExtractorInstalledSince() {
+    if (state_.extractorPath[0] != '\0') return;
+    // The jobs read the tools' paths without a lock: they are chosen anew only while none runs.
+    const EntryList* list = state_.entryList.get();
+    for (int row = 0; row < EntryCount(list); ++row)
+        if (WorkerActive(EntryAt(list, row)->worker)) return;
+    ChooseProgramTools(state_, programFolder_);
 }
 void TFMain::Resume2Click() {
     Resume1Click();
@@ -275,6 +284,9 @@ void TFMain::BDownloadClick() {
     const QByteArray address = EVideoEntry->text().toUtf8();
     AddWatchAddress(address.constData());
     EVideoEntry->clear();
+    // The next address follows at once (paste, Enter, paste): the box keeps the keyboard, while
+    // the new entry stays the list's focused and selected row for Stop, Resume and Delete.
+    if (EVideoEntry->isVisible()) EVideoEntry->setFocus(Qt::OtherFocusReason);
 }
 
 void TFMain::EVideoEntryKeyDown(int key) {
@@ -317,5 +329,11 @@ void TFMain::LVBookLVFastDisplayShort(TListViewData*, LvItem& plv) {
     if ((plv.mask & LvifText) == 0) return;
     const VideoEntry* entry = EntryAt(state_.entryList.get(), plv.iItem);
     if (entry == nullptr) return;
+    if (plv.iSubItem == ColumnSource && entry->sourceKind == SourceWatchPage) {
+        // Shown decoded for reading; the entry keeps the address exactly as it was given.
+        const QByteArray shown = ReadableAddress(QString::fromUtf8(entry->source)).toUtf8();
+        Utf8CopyN(plv.pszText, shown.constData(), plv.cchTextMax);
+        return;
+    }
     EntryCellText(entry, plv.iSubItem, plv.pszText, plv.cchTextMax, state_.closing());
 }

@@ -16,7 +16,9 @@
 #include <initializer_list>
 
 #include "app/ClickLabel.h"
+#include "app/DesktopIcons.h"
 #include "app/DesktopLook.h"
+#include "app/DialogLook.h"
 #include "app/MainWindow.h"
 #include "app/StatusColumn.h"
 #include "controls/CutTextTips.h"
@@ -113,16 +115,18 @@ void TFMain::CreatePanelTop() {
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(16, 16));
+    const int iconSide = ToolbarIconSide(ToolBar1);
+    ToolBar1->setIconSize(QSize(iconSide, iconSide));
     ToolBar1->setContentsMargins(0, 0, 0, 0);
     ToolBar1->setStyleSheet(
         QStringLiteral("QToolBar { border-top: 1px solid palette(light); "
                        "border-bottom: 1px solid palette(mid); spacing: 0px; padding: 0px; }"
                        "QToolButton { padding: 0px; margin: 0px; }"));
 
-    auto addButton = [this](QAction*& action, const char* name, const char* icon,
-                            const char* caption, const char* hint) {
-        action = new QAction(QIcon(QString::fromLatin1(icon)), Text(caption), this);
+    auto addButton = [this](QAction*& action, const char* name, const char* themeIcon,
+                            const char* icon, const char* caption, const char* hint) {
+        action =
+            new QAction(ThemeIconOr(themeIcon, QString::fromLatin1(icon)), Text(caption), this);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(Text(hint));
         action->setStatusTip(Text(hint));
@@ -142,15 +146,18 @@ void TFMain::CreatePanelTop() {
         gap->setFixedWidth(ToolSeparatorWidth);
         ToolBar1->addWidget(gap);
     };
-    addButton(TBAddVideo, "TBAddVideo", ":/icons/add-url.png", "Add URL", "Add Video URL");
+    addButton(TBAddVideo, "TBAddVideo", "list-add", ":/icons/add-url.png", "Add URL",
+              "Add Video URL");
     addSeparator();
-    addButton(TBConvert, "TBConvert", ":/icons/convert.png", "Convert", "Convert Local Videos");
+    addButton(TBConvert, "TBConvert", "video-x-generic", ":/icons/convert.png", "Convert",
+              "Convert Local Videos");
     addSeparator();
-    addButton(TBPlay, "TBPlay", ":/icons/play.png", "Play", "Play Video");
+    addButton(TBPlay, "TBPlay", "media-playback-start", ":/icons/play.png", "Play", "Play Video");
     addSeparator();
-    addButton(TBOptions, "TBOptions", ":/icons/settings.png", "Settings", "Settings");
+    addButton(TBOptions, "TBOptions", "preferences-system", ":/icons/settings.png", "Settings",
+              "Settings");
     addSeparator();
-    addButton(TBHelp, "TBHelp", ":/icons/help.png", "Help", "Help");
+    addButton(TBHelp, "TBHelp", "help-contents", ":/icons/help.png", "Help", "Help");
     addSeparator();
     row->addWidget(ToolBar1, 1);
 
@@ -244,10 +251,7 @@ void TFMain::CreatePanelSettings() {
 
     EdDir = new QLineEdit(PanelSettings);
     EdDir->setObjectName(QStringLiteral("EdDir"));
-    EdDir->setEnabled(false);
-    QFont bold = EdDir->font();
-    bold.setBold(true);
-    EdDir->setFont(bold);
+    MakeFolderField(EdDir);
 
     BSelectDir = new QPushButton(QStringLiteral("..."), PanelSettings);
     BSelectDir->setObjectName(QStringLiteral("BSelectDir"));

@@ -21,11 +21,7 @@ QLineEdit* PlaceFolderEdit(QWidget* parent, const QString& name, int x, int y, i
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(x, y, width, 21);
-    // Only the folder button beside it changes the folder.
-    edit->setEnabled(false);
-    QFont bold = edit->font();
-    bold.setBold(true);
-    edit->setFont(bold);
+    MakeFolderField(edit);
     return edit;
 }
 

@@ -68,7 +68,9 @@ int main(int argc, char* argv[]) {
         // Leaves every running loop, modal ones included, without the close question (quit()
         // would ask the windows first); the window's destruction then saves.
         const TerminationSignals terminationSignals([](int) { QCoreApplication::exit(0); });
-        TFMain window(MainWindowSetup{programFolder, dataFolder});
+        char destinationDefault[ProgramPathBufferSize];
+        DefaultDestinationFor(programFolder, dataFolder, destinationDefault);
+        TFMain window(MainWindowSetup{programFolder, dataFolder, destinationDefault});
         instance.setReceiver([&window](const QString& workingFolder, const QStringList& more) {
             BringForward(&window);
             window.AddWorkItems(ArgumentWorkItems(workingFolder, more));

@@ -99,7 +99,9 @@ int CliRun::prepare(const char* programFolder) {
     if (load == LoadOutcome::Damaged)
         Refuse(std::string("the settings file ") + settingsPath +
                " is damaged; using what could be read");
-    RepairSettingsFolders(&settings, dataFolder);
+    char destinationDefault[ProgramPathBufferSize];
+    DefaultDestinationFor(programFolder, dataFolder, destinationDefault);
+    RepairSettingsFolders(&settings, dataFolder, destinationDefault);
     if (options_.presetIndex >= 0)
         settings.preset = static_cast<std::int16_t>(PresetTable[options_.presetIndex].id);
 
@@ -167,7 +169,6 @@ void CliRun::addItem(const QString& argument) {
     ItemOutcome refused;
     refused.input = argument;
     refused.reason = added.kind == AddOutcome::InvalidAddress ? "not a web address or a file"
-                     : added.kind == AddOutcome::NoExtractor  ? NoExtractorReason
                                                               : "the list has no room";
     report(refused);
 }
@@ -184,8 +185,7 @@ void CliRun::entryEnded(const VideoEntry* entry) {
 
 void CliRun::encoderMissing() {
     clearProgress();
-    Refuse(std::string(EncoderNotFoundReason) + " (" + context_.encoderPath +
-           "): install FFmpeg to convert");
+    Refuse(std::string(EncoderNotFoundReason) + "; looked for " + context_.encoderPath);
 }
 
 void CliRun::report(const ItemOutcome& outcome) {

@@ -11,6 +11,7 @@
 #include "entries/EntryListDisplay.h"
 #include "entries/EntryRecord.h"
 #include "entries/ListLock.h"
+#include "entries/StatusCell.h"
 #include "presets/Presets.h"
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
@@ -249,7 +250,7 @@ int EntryCellText(const VideoEntry* entry, int column, char* buffer, int size, b
         break;
     }
     default:
-        StatusText(buffer, size, entry, appClosing);
+        StatusCellText(buffer, size, entry, appClosing);
         break;
     }
     return 1;

@@ -79,7 +79,8 @@ enum EntryColumn : int { ColumnSource = 0, ColumnName = 1, ColumnStatus = 2, Ent
 inline constexpr const char* EntryColumnTitles[EntryColumnCount] = {"Source", "Name", "Status"};
 inline constexpr int EntryColumnWidths[EntryColumnCount] = {200, 190, 0}; // Status fills the rest
 
-// The text of one cell, cut to size - 1 characters. Returns 1 when the column exists (and the
+// The text of one cell, cut to size - 1 characters (the Status column's is StatusCellText's,
+// StatusCell.h). Returns 1 when the column exists (and the
 // buffer was written), 0 for any other column (nothing written).
 int EntryCellText(const VideoEntry* entry, int column, char* buffer, int size, bool appClosing);
 

@@ -9,9 +9,9 @@ inline bool StopAllowed(int status) {
     return status < StatusOk;
 }
 
-// A watch page is fetched again after any end but OK; a local file is converted again only
-// after it was stopped (a failed conversion of the same file would fail again).
+// A watch page is fetched again after any end but OK; a local file is converted again after it
+// was stopped or its conversion failed (FFmpeg may have been missing and installed since).
 inline bool ResumeAllowed(int status, int sourceKind) {
     if (sourceKind == SourceWatchPage) return status >= StatusCancelled;
-    return status == StatusCancelled;
+    return status == StatusCancelled || status == StatusConversionError;
 }

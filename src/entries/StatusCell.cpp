@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "entries/EntryList.h"
+#include "support/Strings.h"
+
 namespace {
+
+// Room for the longest speed and time left ("1234567 KB/s - 123:59:59 left").
+constexpr int StatusTipSize = 64;
 
 bool Waiting(const VideoEntry* entry) {
     return entry->waiting.load(std::memory_order_relaxed) != 0;
@@ -52,6 +58,13 @@ int ConversionTip(char* buffer, int size, const VideoEntry* entry) {
         std::snprintf(buffer + used, static_cast<std::size_t>(size - used), " - %s left", left);
     }
     return static_cast<int>(std::strlen(buffer));
+}
+
+// Appends separator and text when the text is not empty, cut to the buffer.
+void AppendPart(char* buffer, int size, const char* separator, const char* text) {
+    if (text[0] == '\0') return;
+    StrCatN(buffer, separator, size);
+    StrCatN(buffer, text, size);
 }
 
 void Clear(char* buffer, int size) {
@@ -115,4 +128,19 @@ int StatusTipText(char* buffer, int size, const VideoEntry* entry, bool appClosi
         std::snprintf(buffer + used, static_cast<std::size_t>(size - used), " - %s left", left);
     }
     return static_cast<int>(std::strlen(buffer));
+}
+
+void StatusCellText(char* buffer, int size, const VideoEntry* entry, bool appClosing) {
+    if (appClosing || buffer == nullptr || size <= 0) return;
+    StatusText(buffer, size, entry, appClosing);
+    const int status = entry->status.load(std::memory_order_relaxed);
+    if (status > StatusOk && status <= StatusConversionError) {
+        char reason[EntryReasonMaximum + 1];
+        CopyEntryReason(entry, reason, sizeof reason);
+        AppendPart(buffer, size, ": ", reason);
+        return;
+    }
+    char tip[StatusTipSize];
+    StatusTipText(tip, sizeof tip, entry, appClosing);
+    AppendPart(buffer, size, " - ", tip);
 }

@@ -1,9 +1,16 @@
-// What the Status cell shows besides its text: how far its bar is filled, and its tooltip.
+// What the Status cell shows: its text, how far its bar is filled, and its tooltip.
 #pragma once
 
 #include "entries/VideoEntry.h"
 
 inline constexpr int StatusBarFull = 1000;
+
+// The Status cell's text, cut to size - 1 characters: the status text, then what the user would
+// otherwise have to hover for. A run that is moving adds its speed and time left (the tooltip's
+// text: "Downloading  4882 KB - 50% - 1234 KB/s - 0:04 left"); an entry that ended badly adds
+// the short reason ("Cancelled (not found): the page holds no video"). Nothing once the program
+// is closing.
+void StatusCellText(char* buffer, int size, const VideoEntry* entry, bool appClosing);
 
 // The bar behind the Status text, 0 to StatusBarFull, for a transfer whose length is known and a
 // conversion whose input's duration is known; -1 when the cell has no bar (and always once the

@@ -49,9 +49,9 @@ VideoEntry* EntryAtRow(const JobContext& context, int row) {
 
 AddOutcome AddWatchEntry(JobContext& context, const char* typed) {
     char address[AddressBufferSize];
+    // An address only the extractor can read is added without one all the same: its entry
+    // fails with a reason that names the package, and Resume runs it once that is installed.
     if (!NormaliseAddress(typed, address, AddressBufferSize)) return {AddOutcome::InvalidAddress};
-    if (NeedsExtractor(address) && context.extractorPath[0] == '\0')
-        return {AddOutcome::NoExtractor};
     const int row = AddAndStartEntry(context, address, SourceWatchPage);
     return {row < 0 ? AddOutcome::ListFull : AddOutcome::Added, row};
 }

@@ -12,8 +12,6 @@ struct AddOutcome {
         Added,
         // Not an address at all.
         InvalidAddress,
-        // An address of today's kind, with no extractor installed to read it.
-        NoExtractor,
         // The list is full of entries in use.
         ListFull,
     };

@@ -5,7 +5,8 @@
 inline constexpr char PageHoldsNoVideoReason[] = "the page holds no video";
 inline constexpr char TempFolderUnusableReason[] =
     "no temporary file can be made in the temporary folder";
-inline constexpr char EncoderNotFoundReason[] = "FFmpeg was not found";
-inline constexpr char NoExtractorReason[] = "yt-dlp is not installed";
+// The missing tools name the package that brings them; Resume works once it is installed.
+inline constexpr char EncoderNotFoundReason[] = "FFmpeg is not installed (sudo apt install ffmpeg)";
+inline constexpr char NoExtractorReason[] = "yt-dlp is not installed (sudo apt install yt-dlp)";
 inline constexpr char NoOutputNameReason[] =
     "the destination folder leaves no room for another file of that name";

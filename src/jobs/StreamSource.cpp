@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "convert/TitleName.h"
 #include "entries/EntryList.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
@@ -20,11 +21,10 @@ namespace {
 // A title that leaves no file name (all of it forbidden characters) takes this one.
 constexpr char FallbackTitle[] = "video_clip";
 
+// Today's titles keep their characters; the old page grammar's rule is ReadOldPage's alone.
 std::string FileNameTitle(const std::string& text) {
-    char title[TitleBufferSize];
-    TitleToFileName(title, TitleBufferSize, text.c_str());
-    if (title[0] == '\0') TitleToFileName(title, TitleBufferSize, FallbackTitle);
-    return title;
+    const std::string title = TodayTitleToFileName(text);
+    return title.empty() ? std::string(FallbackTitle) : title;
 }
 
 bool IsAudioPreset(const OutputPreset& preset) {
@@ -72,10 +72,6 @@ bool ReadOldPage(const TempFile& pageFile, StreamSource* source) {
 }
 
 } // namespace
-
-bool NeedsExtractor(const char* address) {
-    return !IsWatchPageUrl(address) && !HasMediaExtension(address);
-}
 
 EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source) {
     const std::string extractor = ContextOf(entry).extractorPath;

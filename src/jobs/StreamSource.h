@@ -16,7 +16,3 @@ EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, Stream
 // Worker: the extractor's stream for the entry's address; the same results. The row shows
 // "Get Video Info  " meanwhile, and Stop or shutdown end the extractor.
 EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source);
-
-// An address that is neither an old watch page nor a link to a media file by its extension
-// needs the extractor (unless its answer turns out to be a media file).
-bool NeedsExtractor(const char* address);

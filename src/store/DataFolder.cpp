@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "store/Settings.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
 #include "support/Strings.h"
@@ -30,6 +31,12 @@ void StripTrailingSeparator(char* path) {
     while (length > 1 && path[length - 1] == PathSeparator) path[--length] = '\0';
 }
 
+bool IsPortable(const char* programFolder) {
+    char marker[ProgramPathBufferSize];
+    JoinFolder(marker, programFolder, PortableMarkerFileName);
+    return programFolder[0] != '\0' && IsFile(marker);
+}
+
 } // namespace
 
 void JoinFolder(char* out, const char* folder, const char* name) {
@@ -42,9 +49,7 @@ void JoinFolder(char* out, const char* folder, const char* name) {
 }
 
 int DataFolderFor(const char* programFolder, char* out) {
-    char marker[ProgramPathBufferSize];
-    JoinFolder(marker, programFolder, PortableMarkerFileName);
-    if (programFolder[0] != '\0' && IsFile(marker)) {
+    if (IsPortable(programFolder)) {
         StrCopyN(out, programFolder, ProgramPathBufferSize);
         StripTrailingSeparator(out);
         return IsFolder(out) ? 1 : 0;
@@ -56,4 +61,14 @@ int DataFolderFor(const char* programFolder, char* out) {
     if (out[0] == '\0') return 0;
     if (!IsFolder(out)) MakeFolderPath(out);
     return IsFolder(out) ? 1 : 0;
+}
+
+void DefaultDestinationFor(const char* programFolder, const char* dataFolder, char* out) {
+    char folder[ProgramPathBufferSize];
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (IsPortable(programFolder) || videos.isEmpty())
+        JoinFolder(folder, dataFolder, DownloadFolderName);
+    else
+        JoinFolder(folder, QDir::cleanPath(videos).toUtf8().constData(), AppTitle);
+    StrCopyN(out, folder, PathBufferSize);
 }

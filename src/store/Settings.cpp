@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int SettingsReservedSize = 100;
-constexpr char DownloadFolderName[] = "Download";
 
 // dataFolder joined with name into a folder buffer, bounded like every folder writer.
 void DataSubfolder(char* out, const char* dataFolder, const char* name) {
@@ -28,14 +27,14 @@ void DataSubfolder(char* out, const char* dataFolder, const char* name) {
     StrCatN(out, name, PathBufferSize);
 }
 
-void RepairFolder(char* folder, const char* dataFolder, const char* name, RefusedFolder* refused) {
+void RepairFolder(char* folder, const char* replacement, RefusedFolder* refused) {
     const FolderProblem problem = CheckWritableFolder(folder);
     if (problem == FolderProblem::None) return;
     if (problem != FolderProblem::Missing) {
         StrCopyN(refused->folder, folder, PathBufferSize);
         refused->problem = problem;
     }
-    DataSubfolder(folder, dataFolder, name);
+    StrCopyN(folder, replacement, PathBufferSize);
     MakeFolderPath(folder);
 }
 
@@ -150,10 +149,17 @@ int SaveSettings(const AppSettings* settings, const char* path) {
 }
 
 void RepairSettingsFolders(AppSettings* settings, const char* dataFolder,
-                           RefusedFolders* refused) {
+                           const char* destinationDefault, RefusedFolders* refused) {
     RefusedFolders ignored;
     RefusedFolders& report = refused != nullptr ? *refused : ignored;
     report = RefusedFolders{};
-    RepairFolder(settings->destFolder, dataFolder, DownloadFolderName, &report.dest);
-    RepairFolder(settings->tempFolder, dataFolder, DefaultTempFolderName, &report.temp);
+    char destination[PathBufferSize];
+    if (destinationDefault != nullptr && destinationDefault[0] != '\0')
+        StrCopyN(destination, destinationDefault, PathBufferSize);
+    else
+        DataSubfolder(destination, dataFolder, DownloadFolderName);
+    char temp[PathBufferSize];
+    DataSubfolder(temp, dataFolder, DefaultTempFolderName);
+    RepairFolder(settings->destFolder, destination, &report.dest);
+    RepairFolder(settings->tempFolder, temp, &report.temp);
 }

@@ -14,6 +14,8 @@ inline constexpr int SettingsFolderSize = ProgramPathBufferSize;
 inline constexpr int SettingsFolderMaxStored = PathBufferSize - 2;
 // The data folder's subfolder that holds the temporary files of downloads by default.
 inline constexpr char DefaultTempFolderName[] = "Temp";
+// The data folder's subfolder for results in portable mode (and where no videos folder exists).
+inline constexpr char DownloadFolderName[] = "Download";
 
 struct AppSettings {
     char destFolder[SettingsFolderSize];
@@ -68,8 +70,9 @@ struct RefusedFolders {
 };
 
 // The start-up repair: a destination or temporary folder that is empty, does not exist, is not
-// a folder or cannot be written becomes dataFolder's "Download" or "Temp" subfolder, created
-// with its missing parents. refused, when given, names the folders replaced although they were
-// there, so that the user can be told; a missing folder is replaced without a word.
+// a folder or cannot be written becomes destinationDefault (dataFolder's "Download" when null or
+// empty; see DefaultDestinationFor) or dataFolder's "Temp", created with its missing parents.
+// refused, when given, names the folders replaced although they were there, so that the user
+// can be told; a missing folder is replaced without a word.
 void RepairSettingsFolders(AppSettings* settings, const char* dataFolder,
-                           RefusedFolders* refused = nullptr);
+                           const char* destinationDefault, RefusedFolders* refused = nullptr);

@@ -12,11 +12,13 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "app/AboutDialog.h"
 #include "app/ClickLabel.h"
+#include "app/DesktopIcons.h"
 #include "app/DesktopLook.h"
 #include "app/EntryDialog.h"
 #include "app/OptionsDialog.h"
@@ -52,6 +54,18 @@ QString Clipped(QWidget* window) {
             return child->objectName() + QStringLiteral(" cuts \"") + text + QLatin1Char('"');
     }
     return {};
+}
+
+// The buttons whose glyph does not stand out from the button (contrast below 3).
+QString GlyphsThatDoNotRead(QWidget* dialog) {
+    QString names;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->icon().isNull()) continue;
+        const QColor glyph = VisibleColour(button->icon());
+        if (ContrastRatio(glyph, button->palette().color(QPalette::Button)) < 3.0)
+            names += button->objectName() + QLatin1Char(' ');
+    }
+    return names;
 }
 
 QSize Available() {
@@ -102,9 +116,16 @@ private slots:
         // Where the screen has room for the window as it wants to be, nothing is cut.
         if (window->size().expandedTo(window->sizeHint()) == window->size())
             QCOMPARE(Clipped(window.get()), QString());
+        // The icons grow with the font as the dialogs do: 16 pixels at 9 pt, larger above.
+        const int side = static_cast<int>(
+            std::lround(16 * DialogScaleFor(window->ToolBar1->fontMetrics().height())));
+        QCOMPARE(window->ToolBar1->iconSize(), QSize(side, side));
+        if (points >= 14) QVERIFY(side > 16);
         for (QAction* action : window->ToolBar1->actions()) {
             QWidget* button = window->ToolBar1->widgetForAction(action);
             if (button == nullptr || action->text().isEmpty()) continue;
+            QCOMPARE(static_cast<QToolButton*>(button)->iconSize(), QSize(side, side));
+            QCOMPARE(action->icon().actualSize(QSize(side, side)), QSize(side, side));
             QVERIFY(button->height() >= button->sizeHint().height());
             QVERIFY(button->fontMetrics().horizontalAdvance(action->text()) < button->width());
         }
@@ -122,15 +143,13 @@ private slots:
         QString clipped = QStringLiteral("not shown");
         int fontSize = 0;
         bool inside = false;
-        QSize designed;
         const auto check = [&](QDialog* dialog) {
             const QRect available = dialog->screen()->availableGeometry();
             inside = available.contains(QRect(dialog->pos(), dialog->size()));
-            // Where the screen leaves the dialog the room its font asks for, nothing is cut.
-            const int line = dialog->fontMetrics().height();
-            const bool roomy = DialogScaleFor(line, designed, available.size() - QSize(6, 25)) ==
-                               DialogScaleFor(line);
-            clipped = roomy ? Clipped(dialog) : QString();
+            // Nothing is ever cut: where the screen is too small for the size the font asks
+            // for, the controls keep that size on a page that scrolls.
+            auto* page = dialog->findChild<QWidget*>(QStringLiteral("DialogPage"));
+            clipped = Clipped(page != nullptr ? page : dialog);
             fontSize = dialog->font().pointSize();
             dialog->reject();
         };
@@ -142,21 +161,17 @@ private slots:
             inside = false;
         };
         char address[VideoUrlBufferSize] = "";
-        designed = QSize(426, 142);
         WhenModalOpens<TFEEntry>(check);
         AskVideoUrl(static_cast<QWidget*>(nullptr), address);
         expect("Add Video Entry: ");
         AppSettings settings{};
         SetDefaultSettings(&settings);
-        designed = QSize(355, 243);
         WhenModalOpens<TFOptions>(check);
         EditSettings(static_cast<QWidget*>(nullptr), &settings);
         expect("Settings: ");
-        designed = QSize(438, 300);
         WhenModalOpens<TFTip>(check);
         TipOfTheDayCommand(&settings, nullptr);
         expect("Tip of the Day: ");
-        designed = QSize(277, 248);
         WhenModalOpens<TFAbout>(check);
         AboutCommand(nullptr);
         expect("About: ");
@@ -181,6 +196,29 @@ private slots:
         TFTip tip;
         QCOMPARE(tip.REText->palette().color(QPalette::Window), QColor(0x10, 0x10, 0x10));
         QCOMPARE(tip.LBTitle->palette().color(QPalette::WindowText), QColor(0xf0, 0xf0, 0xf0));
+        QCOMPARE(GlyphsThatDoNotRead(&tip), QString());
+        QCOMPARE(GlyphsThatDoNotRead(&entry), QString());
+    }
+
+    // The buttons' glyphs read on light buttons as on dark ones.
+    void glyphsReadOnLightAndDark_data() {
+        QTest::addColumn<QColor>("button");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("light") << QColor(0xf0, 0xf0, 0xf0) << QColor(0x10, 0x10, 0x10);
+        QTest::newRow("dark") << QColor(0x30, 0x30, 0x30) << QColor(0xf0, 0xf0, 0xf0);
+    }
+    void glyphsReadOnLightAndDark() {
+        QFETCH(QColor, button);
+        QFETCH(QColor, text);
+        QPalette colours = palette_;
+        colours.setColor(QPalette::Button, button);
+        colours.setColor(QPalette::ButtonText, text);
+        QApplication::setPalette(colours);
+        TFTip tip;
+        TFEEntry entry;
+        TFOptions options;
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&tip, &entry, &options})
+            QVERIFY2(GlyphsThatDoNotRead(dialog).isEmpty(), qPrintable(GlyphsThatDoNotRead(dialog)));
     }
 
 private:

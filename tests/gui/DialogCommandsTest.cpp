@@ -168,7 +168,7 @@ private slots:
         QVERIFY(WaitFor(
             [&] {
                 for (int row = 0; row < 3; ++row)
-                    if (CellText(*window, row, 2) != QStringLiteral("Conversion Error"))
+                    if (!CellText(*window, row, 2).startsWith(QStringLiteral("Conversion Error: ")))
                         return false;
                 return true;
             },

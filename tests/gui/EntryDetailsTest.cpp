@@ -48,8 +48,9 @@ void EntryDetailsTest::cleanup() {
 void EntryDetailsTest::statusCellShowsTheReasonAsItsTooltip() {
     const QString reason = QStringLiteral("the server answered with HTTP status 404");
     QCOMPARE(toolTip(0, ColumnStatus), reason);
-    // The status text itself stays as it is.
-    QCOMPARE(CellText(*window_, 0, ColumnStatus), QStringLiteral("Cancelled (not found)"));
+    // The cell says it too, after its status text.
+    QCOMPARE(CellText(*window_, 0, ColumnStatus),
+             QStringLiteral("Cancelled (not found): ") + reason);
     // Other cells of that row show at most their own whole text.
     QVERIFY(toolTip(0, ColumnSource) != reason);
     QVERIFY(toolTip(0, ColumnName) != reason);

@@ -95,7 +95,7 @@ public:
     std::string data() const { return box_.path("data"); }
     std::string dataFile(const std::string& name) const { return data() + "/" + name; }
     std::string path(const std::string& name) const { return box_.path(name); }
-    MainWindowSetup setup() const { return MainWindowSetup{program(), data()}; }
+    MainWindowSetup setup() const { return MainWindowSetup{program(), data(), {}}; }
 
     // Settings as the program writes them: the defaults, without tips and with today's update
     // check already done unless the test changes that.
@@ -154,8 +154,13 @@ private:
 };
 
 // Creates, shows and first-activates the window; the caller destroys it (which shuts it down).
-inline std::unique_ptr<TFMain> StartMainWindow(const ProgramFolders& folders) {
-    auto window = std::make_unique<TFMain>(folders.setup());
+// destinationDefault stands for the installed program's videos folder; empty, the data folder's
+// Download is the default.
+inline std::unique_ptr<TFMain> StartMainWindow(const ProgramFolders& folders,
+                                               const std::string& destinationDefault = {}) {
+    MainWindowSetup setup = folders.setup();
+    setup.destinationDefault = destinationDefault;
+    auto window = std::make_unique<TFMain>(setup);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) return window;
     WaitFor([&window] { return window->hasActivated(); }, std::chrono::seconds(10),

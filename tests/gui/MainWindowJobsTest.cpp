@@ -1,6 +1,6 @@
-// The main window with running jobs: adding from the URL panel, what it tells when the extractor
-// or the encoder is missing, the close question while entries work, and a shutdown that cancels
-// downloads and conversions and removes unfinished outputs.
+// The main window with running jobs: adding from the URL panel, what the row says when the
+// extractor or the encoder is missing, the close question while entries work, and a shutdown
+// that cancels downloads and conversions and removes unfinished outputs.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
@@ -19,6 +19,8 @@
 
 #include "MainWindowFixture.h"
 #include "common/FakeSite.h"
+#include "jobs/FailureReasons.h"
+#include "site/Extractor.h"
 
 namespace {
 
@@ -30,6 +32,35 @@ bool ServeUntil(const std::function<bool()>& done,
 std::int16_t StatusAt(TFMain& window, int row) {
     const VideoEntry* entry = EntryAt(window.state().entryList.get(), row);
     return entry != nullptr ? entry->status.load() : std::int16_t{-100};
+}
+
+// The entry's worker has ended: its status is final and stays.
+bool Ended(TFMain& window, int row) {
+    const VideoEntry* entry = EntryAt(window.state().entryList.get(), row);
+    return entry != nullptr && !WorkerActive(entry->worker);
+}
+
+// A tenth of a second of silence as a WAV file: 8 kHz, mono, 16 bits.
+void WriteSilence(const std::string& path) {
+    const std::uint32_t samples = 800;
+    const std::uint32_t dataBytes = samples * 2;
+    auto le = [](std::string& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::string wav = "RIFF";
+    le(wav, 36 + dataBytes, 4);
+    wav += "WAVEfmt ";
+    le(wav, 16, 4);
+    le(wav, 1, 2);        // PCM
+    le(wav, 1, 2);        // mono
+    le(wav, 8000, 4);     // samples per second
+    le(wav, 16000, 4);    // bytes per second
+    le(wav, 2, 2);        // bytes per sample
+    le(wav, 16, 2);       // bits per sample
+    wav += "data";
+    le(wav, dataBytes, 4);
+    wav.append(dataBytes, '\0');
+    std::ofstream(path, std::ios::binary) << wav;
 }
 
 std::string OutputPathAt(TFMain& window, int row) {
@@ -89,10 +120,10 @@ private slots:
     void init();
     void cleanup();
 
-    void enterAddsTheAddressAndEmptiesTheEdit();
+    void enterAddsTheAddressAndKeepsTheBoxReady();
     void invalidAddressIsRefusedAndTheEditEmptied();
-    void addressForTheExtractorIsRefusedWithoutOne();
-    void anEncoderThatCannotStartIsToldOnce();
+    void anAddressWaitsForTheExtractor();
+    void anEncoderThatCannotStartKeepsItsEntry();
     void closingWithTwoDownloadsAsksFirst();
     void entryConvertingAtShutdownLosesItsOutput();
 
@@ -112,29 +143,45 @@ void MainWindowJobsTest::cleanup() {
     shell_.reset();
 }
 
-void MainWindowJobsTest::enterAddsTheAddressAndEmptiesTheEdit() {
+// Typed as a user types, into whatever has the keyboard: paste, Enter, paste, Enter adds both,
+// and the box is ready for the next one each time.
+void MainWindowJobsTest::enterAddsTheAddressAndKeepsTheBoxReady() {
     FakeSite site;
     ScopedProxy proxy(site.proxy());
     ProgramFolders folders;
     folders.writeSettings();
     auto window = StartMainWindow(folders);
+    // Without an extractor the old page's lack of a video is the whole story.
+    window->state().extractorPath[0] = '\0';
     window->EVideoEntry->setFocus();
-    QTest::keyClicks(window->EVideoEntry, QString::fromStdString(FakeSite::watchUrl("novideo")));
-    QTest::keyClick(window->EVideoEntry, Qt::Key_Return);
-    QCOMPARE(window->EVideoEntry->text(), QString());
-    QCOMPARE(window->LVBook->lvdGetCount(), 1);
-    QCOMPARE(window->LVBook->lvdIndexFocused(), 0);
-    QCOMPARE(CellText(*window, 0, 0), QString::fromStdString(FakeSite::watchUrl("novideo")));
+    const QString addresses[] = {QString::fromStdString(FakeSite::watchUrl("novideo")),
+                                 QString::fromStdString(FakeSite::watchUrl("novideo-2"))};
+    for (int row = 0; row < 2; ++row) {
+        QWidget* typing = window->focusWidget();
+        QCOMPARE(typing, static_cast<QWidget*>(window->EVideoEntry));
+        QTest::keyClicks(typing, addresses[row]);
+        QTest::keyClick(typing, Qt::Key_Return);
+        QCOMPARE(window->EVideoEntry->text(), QString());
+        QCOMPARE(window->LVBook->lvdGetCount(), row + 1);
+        // The new entry is the one the commands act on.
+        QCOMPARE(window->LVBook->lvdIndexFocused(), row);
+        QCOMPARE(window->LVBook->lvdItemSelected(row), static_cast<int>(LvisSelected));
+        QCOMPARE(CellText(*window, row, 0), addresses[row]);
+    }
+    QCOMPARE(window->focusWidget(), static_cast<QWidget*>(window->EVideoEntry));
     QVERIFY(window->RxGIFAnimator1->isVisible());
+    QVERIFY(shell_->opened.empty());
 
-    // The page has no video: the job ends, the animation stops and Resume becomes available.
-    QVERIFY(ServeUntil([&] { return StatusAt(*window, 0) == StatusCancelledNotFound; }));
+    // The page has no video: the job ends, the animation stops and Resume becomes available;
+    // the row says why.
+    QVERIFY(ServeUntil([&] { return StatusAt(*window, 1) == StatusCancelledNotFound; }));
     QVERIFY(ServeUntil([&] { return !window->RxGIFAnimator1->isVisible(); }));
     QVERIFY(ServeUntil([&] { return window->Resume1->isEnabled(); }));
     QVERIFY(window->DeleteEntry1->isEnabled());
     QVERIFY(!window->Stop1->isEnabled());
     QVERIFY(!window->PlayVideo1->isEnabled());
-    QCOMPARE(CellText(*window, 0, 2), QStringLiteral("Cancelled (not found)"));
+    QCOMPARE(CellText(*window, 1, 2),
+             QStringLiteral("Cancelled (not found): ") + QString::fromUtf8(PageHoldsNoVideoReason));
     QVERIFY(shell_->boxes.empty());
 }
 
@@ -151,45 +198,62 @@ void MainWindowJobsTest::invalidAddressIsRefusedAndTheEditEmptied() {
     QVERIFY(!window->RxGIFAnimator1->isVisible());
 }
 
-void MainWindowJobsTest::addressForTheExtractorIsRefusedWithoutOne() {
+// Without an extractor the address stays in the list, failed with the package to install on its
+// row; once one is beside the program, Resume reads the page.
+void MainWindowJobsTest::anAddressWaitsForTheExtractor() {
+    FakeSite site;
+    ScopedProxy proxy(site.proxy());
     ProgramFolders folders;
     folders.writeSettings();
     auto window = StartMainWindow(folders);
     window->state().extractorPath[0] = '\0';
-    window->EVideoEntry->setText(QStringLiteral("https://videos.example/page/clip"));
+    window->EVideoEntry->setText(QString::fromStdString(FakeSite::todayUrl("/page/clip")));
     QTest::mouseClick(window->BDownload, Qt::LeftButton);
-    QCOMPARE(shell_->boxes.size(), size_t{1});
-    QCOMPARE(shell_->boxes[0].text, std::string(NoExtractorMessage));
-    QVERIFY(shell_->boxes[0].text.find("yt-dlp") != std::string::npos);
-    QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
-    QCOMPARE(shell_->boxes[0].flags, int(MbOk | MbIconInformation));
-    QCOMPARE(window->LVBook->lvdGetCount(), 0);
-    QVERIFY(!window->RxGIFAnimator1->isVisible());
+    QCOMPARE(window->LVBook->lvdGetCount(), 1);
+    QVERIFY(ServeUntil([&] { return Ended(*window, 0); }));
+    QCOMPARE(StatusAt(*window, 0), std::int16_t{StatusCancelledNotFound});
+    QCOMPARE(CellText(*window, 0, 2),
+             QStringLiteral("Cancelled (not found): ") + QString::fromUtf8(NoExtractorReason));
+    QVERIFY(CellText(*window, 0, 2).contains(QStringLiteral("sudo apt install yt-dlp")));
+    QVERIFY(shell_->boxes.empty());
+    QVERIFY(window->Resume1->isEnabled());
+
+    std::filesystem::create_symlink(FakeSite::standInExtractor(),
+                                    folders.path("program/" + std::string(ExtractorFileName)));
+    window->Resume1Click();
+    QVERIFY(ServeUntil([&] { return StatusAt(*window, 0) == StatusOk && Ended(*window, 0); }));
+    QCOMPARE(CellText(*window, 0, 2), QStringLiteral("OK"));
+    QVERIFY(shell_->boxes.empty());
 }
 
-// Told after the first conversion that could not start it, and not again.
-void MainWindowJobsTest::anEncoderThatCannotStartIsToldOnce() {
+// A conversion whose encoder cannot start keeps its entry, says why on its row without a message,
+// and converts on Resume once the encoder is there.
+void MainWindowJobsTest::anEncoderThatCannotStartKeepsItsEntry() {
     ProgramFolders folders;
     folders.writeSettings();
     const std::string source = folders.path("clip.wav");
-    std::ofstream(source) << "never read";
+    WriteSilence(source);
     auto window = StartMainWindow(folders);
     StrCopyN(window->state().encoderPath, folders.path("no encoder here/ffmpeg").c_str(),
              ProgramPathBufferSize);
     for (int round = 0; round < 2; ++round) {
         window->AddLocalFile(source.c_str());
         QCOMPARE(window->LVBook->lvdIndexFocused(), round);
-        QVERIFY(ServeUntil([&] {
-            const VideoEntry* entry = EntryAt(window->state().entryList.get(), round);
-            return entry != nullptr && !WorkerActive(entry->worker);
-        }));
+        QVERIFY(ServeUntil([&] { return Ended(*window, round); }));
         QCOMPARE(StatusAt(*window, round), std::int16_t{StatusConversionError});
-        QCOMPARE(shell_->boxes.size(), size_t{1});
-        QCOMPARE(shell_->boxes[0].text, std::string(EncoderMissingMessage));
-        QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
-        QCOMPARE(shell_->boxes[0].flags, int(MbOk | MbIconInformation));
+        QCOMPARE(CellText(*window, round, 2),
+                 QStringLiteral("Conversion Error: ") + QString::fromUtf8(EncoderNotFoundReason));
     }
+    QVERIFY(shell_->boxes.empty());
     QVERIFY(ServeUntil([&] { return !window->RxGIFAnimator1->isVisible(); }));
+
+    StrCopyN(window->state().encoderPath, EncoderFileName, ProgramPathBufferSize);
+    window->UpdateCommandStates();
+    QVERIFY(window->Resume1->isEnabled());
+    window->Resume1Click();
+    QVERIFY(ServeUntil([&] { return StatusAt(*window, 1) == StatusOk && Ended(*window, 1); }));
+    QVERIFY(std::filesystem::is_regular_file(OutputPathAt(*window, 1)));
+    QCOMPARE(StatusAt(*window, 0), std::int16_t{StatusConversionError});
 }
 
 void MainWindowJobsTest::closingWithTwoDownloadsAsksFirst() {

@@ -27,6 +27,7 @@ private slots:
     void focusedRowIsClampedIntoTheList();
     void portableProgramFolderIsTheDataFolder();
     void withoutMarkerThePerUserFolderIsCreated();
+    void resultsGoToTheVideosFolderUnlessPortable();
     void markerThatIsAFolderDoesNotCount();
     void joinFolderAddsOneSeparator_data();
     void joinFolderAddsOneSeparator();
@@ -121,12 +122,6 @@ void MainWindowRulesTest::dialogsGrowOnlyWithLargerFonts() {
     QFETCH(int, lineHeight);
     QFETCH(double, scale);
     QCOMPARE(DialogScaleFor(lineHeight), scale);
-    // A screen with room to spare changes nothing; a small one caps the scale, even below 1.
-    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(1914, 1055)), scale);
-    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(394, 275)),
-             std::min(394.0 / 438, 275.0 / 300));
-    QCOMPARE(DialogScaleFor(lineHeight, QSize(438, 300), QSize(660, 2000)),
-             std::min(scale, 660.0 / 438));
 }
 
 void MainWindowRulesTest::outerSizeFollowsTheWidth_data() {
@@ -182,13 +177,13 @@ void MainWindowRulesTest::commandStatesForEveryStatusAndKind_data() {
         QTest::addRow("ended %d, watch page", status)
             << true << status << W << false << true << false << true;
     }
-    // A stopped local file converts again; a failed one would fail again.
+    // A stopped local file converts again, and so does a failed one (FFmpeg installed since).
     QTest::newRow("cancelled, local file")
         << true << int(StatusCancelled) << L << false << true << false << true;
     QTest::newRow("cancelled (not found), local file")
         << true << int(StatusCancelledNotFound) << L << false << true << false << false;
     QTest::newRow("conversion error, local file")
-        << true << int(StatusConversionError) << L << false << true << false << false;
+        << true << int(StatusConversionError) << L << false << true << false << true;
     QTest::newRow("negative counts as working")
         << true << -3 << W << false << false << true << false;
     QTest::newRow("negative counts as working, local file")
@@ -244,6 +239,37 @@ void MainWindowRulesTest::portableProgramFolderIsTheDataFolder() {
     const std::string withSeparator = box.root().string() + "/";
     QCOMPARE(DataFolderFor(withSeparator.c_str(), out), 1);
     QCOMPARE(std::string(out), box.root().string());
+}
+
+// Installed, the desktop's videos folder (from its user-dirs file, else ~/Videos) plus Vidferry;
+// portable, the Download folder beside the program. Nothing is made here.
+void MainWindowRulesTest::resultsGoToTheVideosFolderUnlessPortable() {
+    Sandbox box;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QByteArray::fromStdString(box.path("home")));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(box.path("config")));
+    std::filesystem::create_directories(box.path("program"));
+    std::filesystem::create_directories(box.path("config"));
+    char out[ProgramPathBufferSize];
+    DefaultDestinationFor(box.path("program").c_str(), "/data", out);
+    const std::string plain = out;
+    box.write("config/user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
+    DefaultDestinationFor(box.path("program").c_str(), "/data", out);
+    const std::string named = out;
+    box.write("program/portable", "");
+    DefaultDestinationFor(box.path("program").c_str(), "/data", out);
+    const std::string portable = out;
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+
+    QCOMPARE(plain, box.path("home") + "/Videos/Vidferry");
+    QCOMPARE(named, box.path("home") + "/Filme/Vidferry");
+    QCOMPARE(portable, std::string("/data/Download"));
+    QVERIFY(!std::filesystem::exists(box.path("home/Videos")));
 }
 
 void MainWindowRulesTest::withoutMarkerThePerUserFolderIsCreated() {

@@ -77,6 +77,7 @@ private slots:
     void placeAndColumnsSurviveARestart();
     void firstStartCreatesFoldersAndShowsEverything();
     void missingDestinationBecomesTheDownloadFolder();
+    void installedResultsGoToTheVideosFolder();
     void foldersThatCannotTakeFilesAreRefusedAtStartAndByTheButton();
     void menusHaveEveryCaptionAndShortcut();
     void toolBarAndPanelsAreLaidOut();
@@ -96,6 +97,7 @@ private slots:
     void cancelledFolderPickerChangesNothing();
     void formatListStoresThePreset();
     void cellTextsComeFromTheEntries();
+    void addressesReadDecodedAndStayExact();
     void cutSourcesAndNamesShowWholeInATooltip();
     void finishedEntriesCloseWithoutQuestion();
     void pendingEntriesComeBackCancelledAndKeepTheirFiles();
@@ -205,6 +207,33 @@ void MainWindowTest::firstStartCreatesFoldersAndShowsEverything() {
     // Shutdown wrote both files.
     QVERIFY(std::filesystem::exists(folders.dataFile(SettingsFileName)));
     QVERIFY(std::filesystem::exists(folders.dataFile(EntryListFileName)));
+}
+
+// Installed, a new user's results go to the videos folder's Vidferry, shown in the normal text
+// colour; a destination already chosen stays.
+void MainWindowTest::installedResultsGoToTheVideosFolder() {
+    ProgramFolders folders;
+    folders.writeSettings([](AppSettings& settings) { settings.destFolder[0] = '\0'; });
+    const std::string videos = folders.path("home/Videos/Vidferry");
+    {
+        auto window = StartMainWindow(folders, videos);
+        QCOMPARE(window->EdDir->text(), QString::fromStdString(videos));
+        QVERIFY(std::filesystem::is_directory(videos));
+        QVERIFY(!std::filesystem::exists(folders.dataFile("Download")));
+        // Read-only, but not greyed out: its text has the edit's own colours.
+        QVERIFY(window->EdDir->isEnabled());
+        QVERIFY(window->EdDir->isReadOnly());
+        QCOMPARE(window->EdDir->focusPolicy(), Qt::NoFocus);
+        const QPalette colours = window->EdDir->palette();
+        QCOMPARE(colours.color(QPalette::Active, QPalette::Text),
+                 QApplication::palette().color(QPalette::Active, QPalette::Text));
+    }
+    const std::string chosen = folders.path("chosen");
+    std::filesystem::create_directories(chosen);
+    folders.writeSettings(
+        [&](AppSettings& settings) { StrCopyN(settings.destFolder, chosen.c_str(), PathBufferSize); });
+    auto window = StartMainWindow(folders, videos);
+    QCOMPARE(window->EdDir->text(), QString::fromStdString(chosen));
 }
 
 void MainWindowTest::missingDestinationBecomesTheDownloadFolder() {
@@ -399,7 +428,7 @@ void MainWindowTest::toolBarAndPanelsAreLaidOut() {
     QCOMPARE(window->Label3->text(), QStringLiteral("Video Format:"));
     QCOMPARE(window->EdDir->pos(), QPoint(8, 8 + window->Label2->height()));
     QVERIFY(window->EdDir->width() >= 280);
-    QVERIFY(!window->EdDir->isEnabled());
+    QVERIFY(window->EdDir->isReadOnly());
     QVERIFY(window->EdDir->font().bold());
     QCOMPARE(window->BSelectDir->text(), QStringLiteral("..."));
     QCOMPARE(window->BSelectDir->x(), window->EdDir->geometry().right() + 1);
@@ -442,10 +471,11 @@ void MainWindowTest::enablingFollowsTheFocusedEntry_data() {
     for (int status = -1; status <= 9; ++status) {
         for (int kind : {int(SourceWatchPage), int(SourceLocalFile)}) {
             const bool watch = kind == SourceWatchPage;
-            // Every unfinished entry can be stopped; a stopped local file can be converted again.
+            // Every unfinished entry can be stopped; a stopped or failed local file can be
+            // converted again.
             QTest::addRow("status %d, %s", status, watch ? "watch page" : "local file")
                 << status << kind << (status == 5) << (status >= 5) << (status < 5)
-                << (watch ? status >= 6 : status == 6);
+                << (watch ? status >= 6 : status == 6 || status == 8);
         }
     }
 }
@@ -861,6 +891,38 @@ void MainWindowTest::cellTextsComeFromTheEntries() {
     request.cchTextMax = LvCellTextMax;
     window->LVBookLVFastDisplayShort(window->LVBook, request);
     QCOMPARE(std::string(text), std::string("untouched"));
+}
+
+// The Source column reads addresses decoded (escapes of text, internationalized hosts); escapes
+// that would change the address stay, a file's path is shown as it is, and the list keeps every
+// source exactly as it was given.
+void MainWindowTest::addressesReadDecodedAndStayExact() {
+    const std::vector<std::pair<std::string, QString>> sources = {
+        {"http://videos.example/media/Evening%20Tide.mp4",
+         QStringLiteral("http://videos.example/media/Evening Tide.mp4")},
+        {"http://xn--bcher-kva.de/caf%C3%A9?q=a%26b",
+         QString::fromUtf8("http://b\u00fccher.de/caf\u00e9?q=a%26b")},
+        {"https://www.example.jp/%E6%97%A5%E6%9C%AC/a%2Fb%0A",
+         QString::fromUtf8("https://www.example.jp/\u65e5\u672c/a%2Fb%0A")},
+        {"not an address %20", QStringLiteral("not an address %20")},
+    };
+    std::vector<StoredEntry> stored;
+    for (const auto& source : sources) stored.push_back({source.first, SourceWatchPage, StatusOk});
+    stored.push_back({"/home/me/Evening%20Tide.mp4", SourceLocalFile, StatusOk});
+    ProgramFolders folders;
+    folders.writeSettings();
+    folders.writeEntries(stored);
+    {
+        auto window = StartMainWindow(folders);
+        for (std::size_t row = 0; row < sources.size(); ++row)
+            QCOMPARE(CellText(*window, static_cast<int>(row), 0), sources[row].second);
+        QCOMPARE(CellText(*window, static_cast<int>(sources.size()), 0),
+                 QStringLiteral("/home/me/Evening%20Tide.mp4"));
+    }
+    const std::vector<StoredEntry> saved = folders.readEntries();
+    QCOMPARE(saved.size(), stored.size());
+    for (std::size_t row = 0; row < stored.size(); ++row)
+        QCOMPARE(saved[row].source, stored[row].source);
 }
 
 void MainWindowTest::cutSourcesAndNamesShowWholeInATooltip() {

@@ -74,7 +74,9 @@ private slots:
             for (int i = 0; i < dialog->CBVideoFor->count(); ++i)
                 names << dialog->CBVideoFor->itemText(i);
             selected = dialog->CBVideoFor->currentIndex();
-            foldersLocked = !dialog->EdDir->isEnabled() && !dialog->EdTempDir->isEnabled() &&
+            // Only the buttons change them; read-only keeps their text in the normal colour.
+            foldersLocked = dialog->EdDir->isReadOnly() && dialog->EdTempDir->isReadOnly() &&
+                            dialog->EdDir->focusPolicy() == Qt::NoFocus &&
                             dialog->EdDir->font().bold() && dialog->EdTempDir->font().bold();
             dialog->reject();
         });

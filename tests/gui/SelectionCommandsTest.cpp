@@ -229,8 +229,8 @@ private slots:
         QCOMPARE(EntryAt(list, 3)->cancel.load(), 0);
     }
 
-    // Resume starts every selected watch-page entry that ended; a local file and a finished
-    // entry are left alone.
+    // Resume starts every selected watch-page entry that ended and a local file whose conversion
+    // failed; a finished entry is left alone.
     void resumeActsOnEverySelectedRow() {
         ProgramFolders folders;
         folders.writeSettings();
@@ -248,15 +248,19 @@ private slots:
         // A started worker waits for this thread at its first report, so it is still active here.
         QVERIFY(WorkerActive(EntryAt(list, 0)->worker));
         QVERIFY(WorkerActive(EntryAt(list, 1)->worker));
-        QVERIFY(!WorkerActive(EntryAt(list, 2)->worker));
+        QVERIFY(WorkerActive(EntryAt(list, 2)->worker));
         QVERIFY(!WorkerActive(EntryAt(list, 3)->worker));
-        QCOMPARE(EntryAt(list, 2)->status.load(), std::int16_t(StatusConversionError));
-        // The resumed runs fail on the closed proxy port and end on their own.
-        QVERIFY(
-            WaitFor([&] { return !EntryInUse(EntryAt(list, 0)) && !EntryInUse(EntryAt(list, 1)); },
-                    std::chrono::seconds(30),
-                    [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
+        // The resumed runs fail on the closed proxy port and on the missing file, and end on
+        // their own.
+        QVERIFY(WaitFor(
+            [&] {
+                return !EntryInUse(EntryAt(list, 0)) && !EntryInUse(EntryAt(list, 1)) &&
+                       !EntryInUse(EntryAt(list, 2));
+            },
+            std::chrono::seconds(30),
+            [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
         QCOMPARE(EntryAt(list, 0)->status.load(), std::int16_t(StatusCancelledNotFound));
+        QCOMPARE(EntryAt(list, 2)->status.load(), std::int16_t(StatusConversionError));
     }
 
 private:

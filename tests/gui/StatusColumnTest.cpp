@@ -168,7 +168,8 @@ void StatusColumnTest::conversionWithAKnownDurationHasABarItsPercentageAndATip()
     list.convert(1, 5000000, 0, 2000);
     list.view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list.view));
-    QCOMPARE(list.text(0), QStringLiteral("Converting  50%"));
+    // The cell says what the tip says after its percentage.
+    QCOMPARE(list.text(0), QStringLiteral("Converting  50% - 2.5x - 0:02 left"));
     QCOMPARE(list.text(1), QStringLiteral("Converting"));
     const QImage image = list.paint();
     const QColor highlight = list.view.palette().color(QPalette::Highlight);

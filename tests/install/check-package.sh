@@ -72,7 +72,14 @@ for name in vidferry vidferry-cli; do
   grep -Fq ": \"$name - " <<<"$whatis" || fail "$name(1) names another program: $whatis"
 done
 
-desktop-file-validate "$root/usr/share/applications/vidferry.desktop"
+entry=$root/usr/share/applications/vidferry.desktop
+desktop-file-validate "$entry"
+# File managers offer "Open with Vidferry" for the types it names, and hand over files and
+# addresses as URLs.
+for type in video/mp4 video/x-matroska video/webm audio/mpeg; do
+  grep -Eq "^MimeType=(.*;)?$type;" "$entry" || fail "the desktop entry does not name $type"
+done
+grep -Eq '^Exec=vidferry %U$' "$entry" || fail "the desktop entry's Exec takes no URLs: $(grep '^Exec=' "$entry")"
 appstreamcli validate --no-net "${metainfo[0]}"
 
 # Started through the link on the PATH, with the per-user folders inside the scratch folder.
@@ -93,5 +100,8 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the unpacked program ended with $status"
 [ -f "$data/options.dat" ] || fail "the unpacked program saved no settings"
+# Installed, results go where people look for them, not into the hidden data folder.
+[ -d "$scratch/home/Videos/Vidferry" ] || fail "no ~/Videos/Vidferry for the results"
+[ ! -e "$data/Download" ] || fail "the unpacked program made a Download folder in its data folder"
 rm -rf "$scratch"
 echo "package ok: $(basename "$deb")"

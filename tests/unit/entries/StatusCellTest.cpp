@@ -207,3 +207,51 @@ TEST(FormatRate, BytesAndKilobytesPerSecond) {
 }
 
 } // namespace
+
+// The cell says what the tooltip says: a moving run its speed and time left, a bad end its
+// reason; everything else only its status text.
+TEST(StatusCellText, StatusTextThenSpeedOrReason) {
+    struct Row {
+        const char* name;
+        EntryState state;
+        const char* reason;
+        const char* cell;
+    };
+    const Row rows[] = {
+        {"downloading",
+         {StatusDownloading, ProgressCounts, 1048576, 4194304, 1000},
+         "",
+         "Downloading  1024 KB - 25% - 1024 KB/s - 0:03 left"},
+        {"no speed yet",
+         {StatusDownloading, ProgressCounts, 0, 4194304, 0},
+         "",
+         "Downloading  0 B - 0%"},
+        {"no counts", {StatusGetVideoInfo, ProgressNoCounts, 0, 0, 0}, "", "Get Video Info  "},
+        {"not found",
+         {StatusCancelledNotFound, ProgressCounts, 500, 1000, 10},
+         "the page holds no video",
+         "Cancelled (not found): the page holds no video"},
+        {"conversion error",
+         {StatusConversionError, ProgressNone, 0, 0, 0},
+         "FFmpeg ended with exit code 1",
+         "Conversion Error: FFmpeg ended with exit code 1"},
+        {"stopped", {StatusCancelled, ProgressCounts, 500, 1000, 10}, "", "Cancelled"},
+        {"ok", {StatusOk, ProgressCounts, 1000, 1000, 10}, "", "OK"},
+        {"unknown code", {static_cast<EntryStatus>(9), ProgressNone, 0, 0, 0}, "kept", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OwnedVideoEntry entry = MakeEntry(row.state);
+        SetEntryReason(entry.get(), row.reason);
+        char cell[260] = "untouched";
+        EXPECT_EQ(EntryCellText(entry.get(), ColumnStatus, cell, sizeof cell, false), 1);
+        EXPECT_STREQ(cell, row.cell);
+        // Cut to the buffer, never past it.
+        char small[12];
+        StatusCellText(small, sizeof small, entry.get(), false);
+        EXPECT_EQ(std::string(small), std::string(row.cell).substr(0, sizeof small - 1));
+        char closing[8] = "kept";
+        StatusCellText(closing, sizeof closing, entry.get(), true);
+        EXPECT_STREQ(closing, "kept");
+    }
+}

@@ -366,7 +366,7 @@ TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
     EXPECT_FALSE(events.busy.back());
 }
 
-TEST_F(ConvertJobTest, AMissingEncoderIsTheReasonAndSaidOnce) {
+TEST_F(ConvertJobTest, AMissingEncoderIsTheReasonAndResumeConvertsOnceItIsThere) {
     const std::string missing = sandbox.path("no encoder here/ffmpeg");
     StrCopyN(context.encoderPath, missing.c_str(), ProgramPathBufferSize);
     const std::string source = MakeMedia("clip.wav", false);
@@ -375,11 +375,19 @@ TEST_F(ConvertJobTest, AMissingEncoderIsTheReasonAndSaidOnce) {
         ASSERT_EQ(AddLocalEntry(context, source.c_str()), round);
         ASSERT_TRUE(WaitUntilAllIdle());
         EXPECT_EQ(entry(round)->status.load(), StatusConversionError);
-        EXPECT_EQ(Reason(entry(round)), "FFmpeg was not found");
+        EXPECT_EQ(Reason(entry(round)), "FFmpeg is not installed (sudo apt install ffmpeg)");
         // Told at the first conversion that could not start it, not again.
         EXPECT_EQ(events.encoderMissingTold, 1);
     }
     EXPECT_TRUE(FilesIn(destFolder()).empty());
+
+    // Installed now: the entry kept its input, and Resume converts it.
+    StrCopyN(context.encoderPath, EncoderFileName, ProgramPathBufferSize);
+    EXPECT_TRUE(ResumeDownload(context, 1));
+    ASSERT_TRUE(WaitUntilAllIdle());
+    EXPECT_EQ(entry(1)->status.load(), StatusOk);
+    EXPECT_EQ(Reason(entry(1)), "");
+    EXPECT_TRUE(IsMediaFile(OutputPath(entry(1))));
 }
 
 // A disk that fills while the encoder finishes the output: FFmpeg ends with 0, but the file is

@@ -276,18 +276,21 @@ TEST_F(DownloadJobTest, InvalidAddressIsRefused) {
 }
 
 TEST_F(DownloadJobTest, AddressesForTheExtractorNeedOne) {
-    // No extractor in this fixture: what only it could read is refused, for a reason of its own.
-    const char* refused[] = {"http://example.org/watch?v=abc", "www.youtube.com/watch?v=abc",
-                             "https://www.youtube.com/watch?v=abc",
-                             "http://www.youtube.com/watch?v="};
-    for (const char* address : refused) {
+    // No extractor in this fixture: what only it could read (the fake site answers with a page,
+    // no media) stays in the list, failed with the package to install as its reason.
+    const char* kept[] = {"http://example.org/watch?v=abc", "http://www.youtube.com/watch?v="};
+    int row = 0;
+    for (const char* address : kept) {
         SCOPED_TRACE(address);
         const AddOutcome outcome = AddWatchEntry(context, address);
-        EXPECT_EQ(outcome.kind, AddOutcome::NoExtractor);
-        EXPECT_EQ(outcome.row, -1);
+        EXPECT_EQ(outcome.kind, AddOutcome::Added);
+        EXPECT_EQ(outcome.row, row);
+        ASSERT_TRUE(WaitUntilIdle(row));
+        EXPECT_EQ(entry(row)->status.load(), StatusCancelledNotFound);
+        EXPECT_EQ(Reason(entry(row)), NoExtractorReason);
+        ++row;
     }
-    EXPECT_EQ(entryCount(), 0);
-    EXPECT_TRUE(events.busy.empty());
+    EXPECT_EQ(entryCount(), 2);
 }
 
 TEST_F(DownloadJobTest, BlanksAroundAnOldWatchAddressAreDropped) {
@@ -439,7 +442,8 @@ TEST_F(DownloadJobTest, ResumeIgnoresOkRunningAndLocalEntries) {
 
     OwnedVideoEntry local(NewVideoEntry(sandbox.path("a.avi").c_str()));
     local->sourceKind = SourceLocalFile;
-    local->status.store(StatusConversionError);
+    // A local file runs again only after Cancelled or Conversion Error.
+    local->status.store(StatusCancelledNotFound);
     ASSERT_EQ(AppendEntry(context.entryList.get(), &display, &context.listLock, local.get()), 1);
     local.release();
     EXPECT_FALSE(ResumeDownload(context, 1)); // local file

@@ -116,15 +116,17 @@ TEST_F(ExtractorJobTest, APageWithoutExtensionGoesToTheExtractorAfterItsAnswer) 
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 
-TEST_F(ExtractorJobTest, WithoutAnExtractorAPageIsRefused) {
-    for (const char* address : {"https://videos.example/page/clip", " videos.example/page/clip "}) {
-        SCOPED_TRACE(address);
-        const AddOutcome outcome = AddWatchEntry(context, address);
-        EXPECT_EQ(outcome.kind, AddOutcome::NoExtractor);
-        EXPECT_EQ(outcome.row, -1);
-    }
-    EXPECT_EQ(entryCount(), 0);
-    EXPECT_TRUE(events.busy.empty());
+// The page stays in the list, failed with the package to install; installed, Resume reads it.
+TEST_F(ExtractorJobTest, WithoutAnExtractorAPageWaitsForOne) {
+    EXPECT_EQ(Run(FakeSite::todayUrl("/page/clip")), "Cancelled (not found)");
+    EXPECT_EQ(Reason(entry(0)), NoExtractorReason);
+
+    useExtractor(FakeSite::standInExtractor());
+    ASSERT_TRUE(ResumeDownload(context, 0));
+    ASSERT_TRUE(WaitUntilIdle(0));
+    EXPECT_EQ(entry(0)->status.load(), StatusOk);
+    EXPECT_EQ(Reason(entry(0)), "");
+    EXPECT_TRUE(Requested("/standin/stream.mp4"));
 }
 
 TEST_F(ExtractorJobTest, AnOldWatchPageWithoutStreamAsksTheExtractor) {

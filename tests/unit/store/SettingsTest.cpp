@@ -334,7 +334,7 @@ TEST(SettingsRepair, EmptyOrMissingFoldersBecomeTheDataSubfolders) {
     AppSettings settings;
     SetDefaultSettings(&settings);
     std::strcpy(settings.tempFolder, sandbox.path("removed-since").c_str());
-    RepairSettingsFolders(&settings, data.c_str());
+    RepairSettingsFolders(&settings, data.c_str(), nullptr);
     EXPECT_EQ(data + "/Download", std::string(settings.destFolder));
     EXPECT_EQ(data + "/Temp", std::string(settings.tempFolder));
     EXPECT_TRUE(std::filesystem::is_directory(data + "/Download"));
@@ -342,7 +342,7 @@ TEST(SettingsRepair, EmptyOrMissingFoldersBecomeTheDataSubfolders) {
 
     std::strcpy(settings.destFolder, sandbox.path("kept").c_str());
     RefusedFolders refused;
-    RepairSettingsFolders(&settings, data.c_str(), &refused);
+    RepairSettingsFolders(&settings, data.c_str(), nullptr, &refused);
     EXPECT_EQ(sandbox.path("kept"), std::string(settings.destFolder));
     EXPECT_EQ(data + "/Temp", std::string(settings.tempFolder));
     EXPECT_EQ(FolderProblem::None, refused.dest.problem);
@@ -371,7 +371,7 @@ TEST(SettingsRepair, FoldersThatCannotTakeFilesAreReplacedAndNamed) {
         std::strcpy(settings.destFolder, row.dest.c_str());
         std::strcpy(settings.tempFolder, row.temp.c_str());
         RefusedFolders refused;
-        RepairSettingsFolders(&settings, data.c_str(), &refused);
+        RepairSettingsFolders(&settings, data.c_str(), nullptr, &refused);
         EXPECT_EQ(data + "/Download", std::string(settings.destFolder)) << row.dest;
         EXPECT_EQ(data + "/Temp", std::string(settings.tempFolder)) << row.temp;
         EXPECT_EQ(row.destProblem, refused.dest.problem) << row.dest;
