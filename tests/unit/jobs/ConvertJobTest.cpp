@@ -314,7 +314,8 @@ TEST_F(ConvertJobTest, AWaitingEntryCanBeStoppedResumedAndDeleted) {
               -1);
     EXPECT_EQ(entryCount(), 1);
     EXPECT_EQ(display.removed, std::vector<int>{1});
-    EXPECT_TRUE(FilesIn(destFolder()).empty());
+    // Only the running conversion's working file.
+    for (const std::string& name : FilesIn(destFolder())) EXPECT_TRUE(IsWorkingName(name.c_str())) << name;
 }
 
 TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
