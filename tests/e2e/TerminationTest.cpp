@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -168,28 +167,6 @@ std::int64_t FileSize(const fs::path& path) {
     return ::stat(path.c_str(), &status) == 0 ? status.st_size : -1;
 }
 
-// The encoders the program runs: its children named ffmpeg.
-std::vector<int> EncodersOf(int parent) {
-    std::vector<int> encoders;
-    for (const auto& item : fs::directory_iterator("/proc")) {
-        const std::string name = item.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(item.path() / "stat");
-        std::string text;
-        if (!std::getline(stat, text)) continue;
-        const std::size_t open = text.find('(');
-        const std::size_t close = text.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        int ppid = 0;
-        char state = 0;
-        std::istringstream rest(text.substr(close + 2));
-        rest >> state >> ppid;
-        if (ppid == parent && text.substr(open + 1, close - open - 1) == "ffmpeg")
-            encoders.push_back(std::stoi(name));
-    }
-    return encoders;
-}
-
 // After a start and a clean end: every file in the destination is the whole output of an entry
 // the list calls OK, and every OK entry's output is there.
 void ExpectOnlyWholeOutputsOfOkEntries(const fs::path& data, std::int64_t clipUs) {
@@ -250,7 +227,7 @@ TEST(KillTest, KillsWhileConvertingLeaveOnlyWholeOutputsOfOkEntries) {
         const fs::path final = data / "Download" / (name + ".mp4");
         const fs::path working = WorkingOutputPath(final.c_str());
         ASSERT_TRUE(WaitFor([&] { return fs::exists(working); }, std::chrono::seconds(30)));
-        ASSERT_TRUE(WaitFor([&] { return !EncodersOf(program->pid()).empty(); },
+        ASSERT_TRUE(WaitFor([&] { return !ChildrenOf(program->pid(), "ffmpeg").empty(); },
                             std::chrono::seconds(30)));
         switch (moment) {
         case Moment::WorkingFileMade:
@@ -271,7 +248,7 @@ TEST(KillTest, KillsWhileConvertingLeaveOnlyWholeOutputsOfOkEntries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
             break;
         }
-        const std::vector<int> encoders = EncodersOf(program->pid());
+        const std::vector<int> encoders = ChildrenOf(program->pid(), "ffmpeg");
         ASSERT_TRUE(program->signal(SIGKILL));
         ASSERT_NE(program->waitForExit(std::chrono::seconds(30)), -1);
         for (const int encoder : encoders)
