@@ -217,12 +217,11 @@ TEST_F(DownloadJobTest, StreamsCutWithoutALengthFailAndWholeOnesConvert) {
         const char* reason;
     };
     const std::vector<Row> rows = {
-        {FakeSite::watchUrl("clip-whole"), StatusOk, ""},
+        // Whole streams with a length convert in the tests above.
         {FakeSite::watchUrl("nolength-whole"), StatusOk, ""},
         {FakeSite::watchUrl("cut-1"), StatusCancelledNotFound,
          "The stream ended early: # of 3 seconds"},
         {FakeSite::watchUrl("reset-2"), StatusCancelledNotFound, "the server sent "},
-        {FakeSite::todayUrl("/media/clip.mp4"), StatusOk, ""},
         {FakeSite::todayUrl("/media/nolength.mp4"), StatusOk, ""},
         {FakeSite::todayUrl("/media/cut.mp4"), StatusCancelledNotFound,
          "The stream ended early: # of 2 seconds"},
@@ -248,7 +247,7 @@ TEST_F(DownloadJobTest, StreamsCutWithoutALengthFailAndWholeOnesConvert) {
         }
     }
     // Only the outputs of the whole streams.
-    EXPECT_EQ(FilesIn(destFolder()).size(), 4u);
+    EXPECT_EQ(FilesIn(destFolder()).size(), 2u);
 }
 
 // The page is read only as far as the parser needs: an endless page costs no more than that.
