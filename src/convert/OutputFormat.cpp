@@ -13,9 +13,9 @@ struct ExtensionMuxer {
 
 // What the encoder guesses for every extension the presets write.
 constexpr ExtensionMuxer Muxers[] = {
-    {"avi", "avi"}, {"mpg", "mpeg"}, {"flv", "flv"},   {"mp4", "mp4"},           {"mp3", "mp3"},
-    {"m4a", "ipod"}, {"wav", "wav"}, {"webm", "webm"}, {"mkv", "matroska"},      {"opus", "opus"},
-    {"flac", "flac"},
+    {"avi", "avi"},      {"mpg", "mpeg"},  {"flv", "flv"},   {"mp4", "mp4"},
+    {"mp3", "mp3"},      {"m4a", "ipod"},  {"wav", "wav"},   {"webm", "webm"},
+    {"mkv", "matroska"}, {"opus", "opus"}, {"flac", "flac"},
 };
 
 std::string Lower(std::string text) {
@@ -37,8 +37,9 @@ void NameOutputContainer(std::vector<std::string>* arguments, const std::string&
     const auto output = arguments->end() - 1;
     const auto lastInput = std::find(arguments->rbegin() + 1, arguments->rend(), "-i");
     // Past the last input's path: what follows it up to the output path is output options.
-    const auto outputOptions =
-        lastInput == arguments->rend() ? arguments->begin() + 1 : std::min(lastInput.base() + 1, output);
+    const auto outputOptions = lastInput == arguments->rend()
+                                   ? arguments->begin() + 1
+                                   : std::min(lastInput.base() + 1, output);
     if (std::find(outputOptions, output, "-f") != output) return;
     const std::size_t slash = finalName.rfind('/');
     const std::size_t dot = finalName.rfind('.');

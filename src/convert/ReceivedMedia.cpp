@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <chrono>
 #include <vector>
 
 #include "convert/EncoderDialect.h"
@@ -20,8 +20,9 @@ constexpr std::size_t PacketLineLimit = 256;
 constexpr std::chrono::milliseconds PacketProbeTimeLimit{60000};
 
 std::vector<std::string> PacketProbeArguments(const std::string& probePath, const char* path) {
-    return {probePath, "-v", "error", "-show_entries", "packet=pts_time,duration_time",
-            "-of", "csv=p=0", "-i", EncoderPathArgument(path)};
+    return {
+        probePath, "-v",      "error", "-show_entries",          "packet=pts_time,duration_time",
+        "-of",     "csv=p=0", "-i",    EncoderPathArgument(path)};
 }
 
 } // namespace
@@ -49,8 +50,8 @@ std::int64_t ReceivedMediaUs(const char* encoderPath, const char* path,
         end = std::max(end, PacketEndUs(line));
         return true;
     };
-    const ChildResult run = RunChildProcess(PacketProbeArguments(ProbePathFor(encoderPath), path),
-                                            options);
+    const ChildResult run =
+        RunChildProcess(PacketProbeArguments(ProbePathFor(encoderPath), path), options);
     if (run.end != ChildEnd::Exited) return -1;
     return end;
 }

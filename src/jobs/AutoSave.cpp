@@ -20,12 +20,11 @@ void MakeRoom(EntryListSnapshot* snapshot, std::size_t entries, std::size_t text
 
 AutoSave::AutoSave(const AppSettings* settings, const char* settingsPath, const EntryList* list,
                    const char* entryListPath, const AppSettings* stored)
-    : settings_(settings), settingsPath_(settingsPath), list_(list),
-      entryListPath_(entryListPath), savedSettings_(stored != nullptr ? *stored : *settings),
-      savedChanges_(list->changes),
+    : settings_(settings), settingsPath_(settingsPath), list_(list), entryListPath_(entryListPath),
+      savedSettings_(stored != nullptr ? *stored : *settings), savedChanges_(list->changes),
       firstEntries_(static_cast<std::size_t>(EntryCount(list))),
-      firstTextBytes_(EntryListTextBytes(list)),
-      saves_(std::make_shared<ListSaves>(list->changes)), writer_([this] { writeLoop(); }) {
+      firstTextBytes_(EntryListTextBytes(list)), saves_(std::make_shared<ListSaves>(list->changes)),
+      writer_([this] { writeLoop(); }) {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { look(); });
     timer_.start(AutoSaveIntervalMs);
 }

@@ -1,7 +1,5 @@
 #include "jobs/EntryConversion.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <optional>

@@ -55,8 +55,9 @@ int WorkingFile::renameTo(const char* outputPath) {
     // Make the new name durable, so that a power cut does not take back a result called OK.
     const std::string output = outputPath;
     const std::size_t slash = output.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : output.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : output.substr(0, slash);
     const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return 0;

@@ -83,8 +83,8 @@ int LoadEntryList(EntryList* list, const char* path, LoadOutcome* outcome) {
         // LoadEntryRecord always makes an entry; the list's load releases the one that the
         // stream's damage cut short and stops there.
         const int stored = PtrList_Load(list->entries, in);
-        const bool countHeld = !RecordStream_Failed(in) && stored >= 0 &&
-                               EntryCount(list) - before == stored;
+        const bool countHeld =
+            !RecordStream_Failed(in) && stored >= 0 && EntryCount(list) - before == stored;
         if (countHeld && LoadRecordsPastCount(list, in) == 0 && !RecordStream_Failed(in))
             result = LoadOutcome::Whole;
     }

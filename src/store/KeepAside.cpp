@@ -30,7 +30,8 @@ std::vector<KeptCopy> KeptCopies(const std::string& path) {
     for (int number = 1; number <= MaxCopyNumber; ++number) {
         std::string name = CopyName(path, number);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(name, error))) continue;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(name, error)))
+            continue;
         const auto written = std::filesystem::last_write_time(name, error);
         if (error) continue;
         copies.push_back({written, number, std::move(name)});

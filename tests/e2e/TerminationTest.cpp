@@ -42,9 +42,9 @@ std::unique_ptr<ProgramProcess> StartProgram(const Sandbox& sandbox,
     if (!fs::exists(program)) fs::copy_file(VIDFERRY_PROGRAM, program);
     return std::make_unique<ProgramProcess>(
         program.string(), arguments,
-        std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + sandbox.path("data"),
-                                 "HOME=" + sandbox.root().string(),
-                                 "XDG_RUNTIME_DIR=" + sandbox.path("run")});
+        std::vector<std::string>{
+            "QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + sandbox.path("data"),
+            "HOME=" + sandbox.root().string(), "XDG_RUNTIME_DIR=" + sandbox.path("run")});
 }
 
 class TerminationTest : public ::testing::TestWithParam<int> {};
@@ -259,8 +259,8 @@ TEST(KillTest, KillsWhileConvertingLeaveOnlyWholeOutputsOfOkEntries) {
     // The next start settles what the kills left; its end saves the list.
     const auto program = StartProgram(sandbox);
     ASSERT_TRUE(program->started());
-    ASSERT_TRUE(WaitFor([&] { return CatchesSignal(program->pid(), SIGTERM); },
-                        std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        WaitFor([&] { return CatchesSignal(program->pid(), SIGTERM); }, std::chrono::seconds(30)));
     ASSERT_TRUE(program->signal(SIGTERM));
     ASSERT_TRUE(program->endedCleanly(std::chrono::seconds(30)));
     ExpectOnlyWholeOutputsOfOkEntries(data, clipUs);

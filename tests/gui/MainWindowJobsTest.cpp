@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include "MainWindowFixture.h"
-#include "convert/OutputName.h"
 #include "common/FakeSite.h"
+#include "convert/OutputName.h"
 
 namespace {
 

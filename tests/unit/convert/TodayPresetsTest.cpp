@@ -212,8 +212,8 @@ TEST_F(TodayPresets, EachPresetCopiesWhatFitsAndEncodesTheRest) {
         const std::string source = box_->path(row.source);
         // Under its working name, as the program writes it: the container comes from the
         // output's extension all the same.
-        const std::string output = WorkingOutputPath(
-            box_->path("out" + std::to_string(++number) + extension).c_str());
+        const std::string output =
+            WorkingOutputPath(box_->path("out" + std::to_string(++number) + extension).c_str());
         ASSERT_EQ(RunEncoder(encoder.c_str(), source.c_str(), output.c_str(), id), EncoderSuccess);
 
         std::map<std::string, Fields> in = ProbeFile(source);

@@ -13,13 +13,13 @@
 
 #include "JobsFixture.h"
 #include "common/IdleFifoWriter.h"
-#include "entries/DeleteEntries.h"
 #include "convert/OutputName.h"
+#include "entries/DeleteEntries.h"
+#include "entries/StatusCell.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
-#include "entries/StatusCell.h"
 #include "support/FixedTexts.h"
 #include "support/Strings.h"
 
@@ -315,7 +315,8 @@ TEST_F(ConvertJobTest, AWaitingEntryCanBeStoppedResumedAndDeleted) {
     EXPECT_EQ(entryCount(), 1);
     EXPECT_EQ(display.removed, std::vector<int>{1});
     // Only the running conversion's working file.
-    for (const std::string& name : FilesIn(destFolder())) EXPECT_TRUE(IsWorkingName(name.c_str())) << name;
+    for (const std::string& name : FilesIn(destFolder()))
+        EXPECT_TRUE(IsWorkingName(name.c_str())) << name;
 }
 
 TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
@@ -401,9 +402,8 @@ TEST_F(ConvertJobTest, AnOutputCutByAFullDiskEndsInConversionErrorAndGoes) {
     EXPECT_EQ(display.shown[0].back(), "Conversion Error");
     const std::string output = destFolder() + "/long enough.mp3";
     EXPECT_EQ(OutputPath(entry(0)), output);
-    EXPECT_EQ(Reason(entry(0)).rfind("Error writing trailer of " + WorkingOutputPath(output.c_str()) +
-                                         ": ",
-                                     0),
+    EXPECT_EQ(Reason(entry(0)).rfind(
+                  "Error writing trailer of " + WorkingOutputPath(output.c_str()) + ": ", 0),
               0u)
         << Reason(entry(0));
     EXPECT_TRUE(FilesIn(destFolder()).empty());
@@ -427,14 +427,25 @@ TEST_F(ConvertJobTest, WhatHappensToTheFolderWhileTheEncoderWritesEndsHonestly) 
     const std::vector<Row> rows = {
         {"nothing", [](const std::string&) {}, StatusOk, "", {"{name}.avi"}, "{name}.avi"},
         {"the working file deleted",
-         [](const std::string& output) { std::filesystem::remove(WorkingOutputPath(output.c_str())); },
-         StatusConversionError, OutputRenameReason, {}, ""},
+         [](const std::string& output) {
+             std::filesystem::remove(WorkingOutputPath(output.c_str()));
+         },
+         StatusConversionError,
+         OutputRenameReason,
+         {},
+         ""},
         {"a file takes the output's name",
-         [](const std::string& output) { std::ofstream(output) << "not ours"; }, StatusOk, "",
-         {"{name}(1).avi", "{name}.avi"}, "{name}(1).avi"},
+         [](const std::string& output) { std::ofstream(output) << "not ours"; },
+         StatusOk,
+         "",
+         {"{name}(1).avi", "{name}.avi"},
+         "{name}(1).avi"},
         {"the destination folder goes",
          [this](const std::string&) { std::filesystem::remove_all(destFolder()); },
-         StatusConversionError, "", {}, ""},
+         StatusConversionError,
+         "",
+         {},
+         ""},
     };
     const auto savesOf = [this](int row) {
         std::vector<RecordingEvents::SavedEntry> saves;
@@ -459,7 +470,8 @@ TEST_F(ConvertJobTest, WhatHappensToTheFolderWhileTheEncoderWritesEndsHonestly) 
             IdleFifoWriter writer(hold);
             ASSERT_EQ(AddLocalEntry(context, source.c_str()), row);
             ASSERT_TRUE(WaitServing([&] { return writer.readerArrived(); }));
-            EXPECT_EQ(FilesIn(destFolder()), std::vector<std::string>{"." + name + ".avi.vidferry-part"});
+            EXPECT_EQ(FilesIn(destFolder()),
+                      std::vector<std::string>{"." + name + ".avi.vidferry-part"});
             const RecordingEvents::SavedEntry saved{row, output, StatusConverting};
             EXPECT_EQ(savesOf(row), std::vector<RecordingEvents::SavedEntry>{saved});
             test.meanwhile(output);
@@ -472,8 +484,9 @@ TEST_F(ConvertJobTest, WhatHappensToTheFolderWhileTheEncoderWritesEndsHonestly) 
         }
         std::vector<std::string> expected;
         for (const std::string& file : test.files) expected.push_back(named(file, name));
-        std::vector<std::string> files =
-            std::filesystem::exists(destFolder()) ? FilesIn(destFolder()) : std::vector<std::string>{};
+        std::vector<std::string> files = std::filesystem::exists(destFolder())
+                                             ? FilesIn(destFolder())
+                                             : std::vector<std::string>{};
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, expected);
         if (test.status == StatusOk) {

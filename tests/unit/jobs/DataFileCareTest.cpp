@@ -19,8 +19,8 @@
 #include "jobs/AutoSave.h"
 #include "jobs/DataFileCare.h"
 #include "jobs/InterruptedConversions.h"
-#include "jobs/WorkingFile.h"
 #include "jobs/TempFile.h"
+#include "jobs/WorkingFile.h"
 #include "store/AtomicFile.h"
 #include "store/EntryListFile.h"
 #include "store/KeepAside.h"
@@ -251,11 +251,11 @@ TEST(InterruptedConversions, TornFilesGoAndAWholeOutputWhoseOkWasLostIsOk) {
         EntryStatus loadedAs; // after the settling
     };
     const std::vector<Stored> stored = {
-        {dest + "/torn.wav", StatusConverting, StatusCancelled},       // its working file goes
-        {whole, StatusConverting, StatusOk},                           // renamed, OK not saved
-        {dest + "/empty.wav", StatusConverting, StatusCancelled},      // no whole output there
-        {dest + "/never.wav", StatusConverting, StatusCancelled},      // killed before writing
-        {dest + "/stopped.wav", StatusCancelled, StatusCancelled},     // a run that ended
+        {dest + "/torn.wav", StatusConverting, StatusCancelled},   // its working file goes
+        {whole, StatusConverting, StatusOk},                       // renamed, OK not saved
+        {dest + "/empty.wav", StatusConverting, StatusCancelled},  // no whole output there
+        {dest + "/never.wav", StatusConverting, StatusCancelled},  // killed before writing
+        {dest + "/stopped.wav", StatusCancelled, StatusCancelled}, // a run that ended
     };
     sandbox.write("Download/.torn.wav.vidferry-part", "torn");
     sandbox.write("Download/empty.wav", "");

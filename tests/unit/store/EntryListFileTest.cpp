@@ -276,8 +276,7 @@ TEST(EntryListFile, DamagedFiles) {
         // A count lowered by damage hides nothing: every record that parses comes back.
         {"count below the records", head + U16Bytes(1) + records + third, 1, 3},
         {"count 0 before records", head + U16Bytes(0) + records, 1, 2},
-        {"count below, last record cut", head + U16Bytes(1) + records + third.substr(0, 30), 1,
-         2},
+        {"count below, last record cut", head + U16Bytes(1) + records + third.substr(0, 30), 1, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
