@@ -27,6 +27,7 @@
 #include "entries/EntryList.h"
 #include "jobs/DataFileCare.h"
 #include "jobs/ExtractorVersionJob.h"
+#include "jobs/InterruptedConversions.h"
 #include "jobs/ProgramTools.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
@@ -154,6 +155,8 @@ void TFMain::FormCreate() {
     JoinFolder(defaultTemp, dataFolder_, DefaultTempFolderName);
     RemoveLeftoversOfKilledRuns(settingsPath_, entryListPath_, defaultTemp,
                                 state_.settings.tempFolder);
+    const SettledConversions settled = SettleInterruptedConversions(
+        state_.entryList.get(), state_.encoderPath, {state_.settings.destFolder});
 
     state_.display = this;
     state_.events = this;
@@ -177,7 +180,13 @@ void TFMain::FormCreate() {
     const bool listDamaged = KeepDamagedFile(listLoad, entryListPath_, &keptAs);
     if (listDamaged)
         AppMessageBox(MbOk | MbIconInformation, AppTitle, DamagedListMessage, keptAs.c_str());
-    if (listDamaged || settingsDamaged) autoSave_->saveSoon();
+    if (listDamaged || settingsDamaged || settled.entriesMadeOk > 0) autoSave_->saveSoon();
+}
+
+ListSaveTicket TFMain::saveEntryList() {
+    if (autoSave_ == nullptr || state_.closing()) return {};
+    ++state_.entryList->changes;
+    return autoSave_->saveListNow();
 }
 
 void TFMain::showEvent(QShowEvent* event) {

@@ -143,6 +143,7 @@ public:
     void workBusy(bool busy) override;
     void entryEnded(const VideoEntry* entry) override;
     void encoderMissing() override;
+    ListSaveTicket saveEntryList() override;
 
     // Focuses and selects the row and scrolls to it.
     void lvdGoto(int row);

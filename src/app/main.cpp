@@ -9,6 +9,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ShellHelpers.h"
+#include "app/ShellHooks.h"
 #include "app/SingleInstance.h"
 #include "app/WorkIntake.h"
 #include "store/DataFolder.h"
@@ -66,11 +67,23 @@ int main(int argc, char* argv[]) {
 
         // Before the window, so that a signal during start-up also ends in its shutdown.
         // Leaves every running loop, modal ones included, without the close question (quit()
-        // would ask the windows first); the window's destruction then saves.
-        const TerminationSignals terminationSignals([](int) { QCoreApplication::exit(0); });
+        // would ask the windows first); the window's destruction then saves. A signal that
+        // came while a start-up message showed has to keep the main loop from starting at
+        // all, and the start-up's later messages from showing.
+        bool terminating = false;
+        const TerminationSignals terminationSignals([&terminating](int) {
+            terminating = true;
+            QCoreApplication::exit(0);
+        });
+        SetMessageBoxBackend([&terminating, shown = SetMessageBoxBackend({})](
+                                 int flags, const std::string& caption, const std::string& text) {
+            if (terminating || !shown) return int{IdCancel};
+            return shown(flags, caption, text);
+        });
         char destinationDefault[ProgramPathBufferSize];
         DefaultDestinationFor(programFolder, dataFolder, destinationDefault);
         TFMain window(MainWindowSetup{programFolder, dataFolder, destinationDefault});
+        if (terminating) return 0;
         instance.setReceiver([&window](const QString& workingFolder, const QStringList& more) {
             BringForward(&window);
             window.AddWorkItems(ArgumentWorkItems(workingFolder, more));

@@ -10,6 +10,8 @@
 #include "convert/EncoderDialect.h"
 #include "convert/EncoderReport.h"
 #include "convert/InputStreams.h"
+#include "convert/OutputFormat.h"
+#include "convert/OutputName.h"
 #include "convert/TodayArguments.h"
 #include "presets/TodayPresets.h"
 #include "support/FileDescriptor.h"
@@ -35,6 +37,9 @@ int RunEncoder(const char* encoderPath, const char* inputPath, const char* outpu
                                      : InputStreams{};
     std::vector<std::string> arguments = TranslateEncoderArguments(AddTodayArguments(
         BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId), presetId, streams));
+    // A working name tells the encoder no container; the output's own name does.
+    const std::string finalPath = OutputPathOfWorkingName(outputPath);
+    if (!finalPath.empty()) NameOutputContainer(&arguments, finalPath);
     AskForErrorsOnly(&arguments);
     EncoderErrorReport errors(arguments.back());
     ChildOptions options;

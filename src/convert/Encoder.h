@@ -22,14 +22,15 @@ enum EncoderResult : int {
 inline constexpr int EncoderLostExitCode = ChildLostExitCode;
 
 // Converts input into output with the preset's command, translated to the installed encoder's
-// dialect (for today's presets once the probe has said which streams can be copied), and waits
-// for the encoder without a time limit. Returns EncoderSuccess when it ended with 0, reported no
-// error about its output and left a non-empty output; EncoderCutOutput when it ended with 0 but
-// reported that it could not finish the output; EncoderNoOutput when the output is missing or
-// empty; the exit code otherwise; EncoderNotStarted when it could not be started (output left
-// alone). Every failed output is deleted. While the encoder (or its probe) runs its pid is stored
-// in *encoderPid (when given), and 0 again before the process is released. With a report, the
-// encoder tells its progress through it (see AskEncoderProgress). *reason (when given) gets one
+// dialect (for today's presets once the probe has said which streams can be copied; for an output
+// under its working name, see WorkingOutputPath, with the container its output's extension names),
+// and waits for the encoder without a time limit. Returns EncoderSuccess when it ended with 0,
+// reported no error about its output and left a non-empty output; EncoderCutOutput when it ended
+// with 0 but reported that it could not finish the output; EncoderNoOutput when the output is
+// missing or empty; the exit code otherwise; EncoderNotStarted when it could not be started (output
+// left alone). Every failed output is deleted. While the encoder (or its probe) runs its pid is
+// stored in *encoderPid (when given), and 0 again before the process is released. With a report,
+// the encoder tells its progress through it (see AskEncoderProgress). *reason (when given) gets one
 // line that says why it failed: the encoder's own error line when it wrote one; empty on success
 // and for EncoderNotStarted.
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,

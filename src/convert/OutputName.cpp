@@ -51,6 +51,28 @@ void JoinOutputPath(char* out, const char* folder, const char* name, const char*
     }
 }
 
+std::string WorkingOutputPath(const char* outputPath) {
+    const std::string path(outputPath);
+    const std::size_t slash = path.rfind(PathSeparator);
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameStart) + "." + path.substr(nameStart) + WorkingNameMark;
+}
+
+std::string OutputPathOfWorkingName(const std::string& workingPath) {
+    const std::size_t slash = workingPath.rfind(PathSeparator);
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (!IsWorkingName(workingPath.c_str() + nameStart)) return {};
+    return workingPath.substr(0, nameStart) +
+           workingPath.substr(nameStart + 1, workingPath.size() - nameStart - WorkingNameExtra);
+}
+
+bool IsWorkingName(const char* name) {
+    const std::size_t length = std::strlen(name);
+    const std::size_t mark = sizeof WorkingNameMark - 1;
+    return name[0] == '.' && length > mark + 1 &&
+           std::strcmp(name + length - mark, WorkingNameMark) == 0;
+}
+
 int OutputPathInUse(const EntryList* list, const char* path) {
     if (list == nullptr || list->entries == nullptr) return 0;
     const int count = PtrList_Count(list->entries);
@@ -91,7 +113,7 @@ int MakeUniqueOutputName(char* out, const char* folder, const char* stem, int pr
         // Cut the stem, not the counter or the extension: a cut counter would give the same
         // name on every round, a cut extension a file the encoder cannot name a format for.
         const long pathRoom = long{OutputPathMaxLength} - long(folderPart) - long(fixed);
-        const long nameRoom = long{NAME_MAX} - long(fixed);
+        const long nameRoom = long{NAME_MAX} - long(fixed) - long{WorkingNameExtra};
         const long room = pathRoom < nameRoom ? pathRoom : nameRoom;
         if (room < (stemLength > 0 ? 1 : 0)) return OutputNameNotFound;
 
@@ -103,7 +125,7 @@ int MakeUniqueOutputName(char* out, const char* folder, const char* stem, int pr
         char candidate[OutputPathBufferSize];
         JoinOutputPath(candidate, folder, name, extension);
         if (OutputPathInUse(list, candidate) != 0) continue;
-        if (PathExists(candidate)) continue;
+        if (PathExists(candidate) || PathExists(WorkingOutputPath(candidate).c_str())) continue;
         StrCopyN(out, candidate, OutputPathBufferSize);
         return OutputNameChosen;
     }

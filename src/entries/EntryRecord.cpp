@@ -59,7 +59,9 @@ VideoEntry* LoadEntryRecord(RecordStream* stream) {
     ReadText(stream, EntrySourceMaximum, &entry->source);
     ReadText(stream, EntryTitleMaximum, &entry->title);
     ReadText(stream, EntryOutputPathMaximum, &entry->outputPath);
-    entry->status.store(LoadedStatus(ReadI16(stream)), std::memory_order_relaxed);
+    const std::int16_t stored = ReadI16(stream);
+    entry->loadedConverting = stored == StatusConverting;
+    entry->status.store(LoadedStatus(stored), std::memory_order_relaxed);
     entry->progressKind.store(ReadI16(stream), std::memory_order_relaxed);
     return entry;
 }

@@ -68,9 +68,8 @@ struct VideoEntry {
     std::atomic<std::int64_t> convertTotalUs{0};
     // Milliseconds from the encoder's start to its latest report (0 outside a conversion).
     std::atomic<std::uint32_t> convertElapsedMs{0};
-    // Set when this session's current run chose outputPath; never stored. Only such an output
-    // may be deleted at shutdown: a path read from the file or left by an earlier run may by now
-    // name another entry's finished file.
-    std::atomic<std::uint8_t> outputChosenByRun{0};
+    // Loaded with the status Converting: the run that saved it never ended (a kill, a crash).
+    // The start-up settles its output (see SettleInterruptedConversions); never stored.
+    bool loadedConverting = false;
     mutable std::mutex textLock;
 };

@@ -20,11 +20,11 @@ void MakeRoom(EntryListSnapshot* snapshot, std::size_t entries, std::size_t text
 
 AutoSave::AutoSave(const AppSettings* settings, const char* settingsPath, const EntryList* list,
                    const char* entryListPath, const AppSettings* stored)
-    : settings_(settings), settingsPath_(settingsPath), list_(list),
-      entryListPath_(entryListPath), savedSettings_(stored != nullptr ? *stored : *settings),
-      savedChanges_(list->changes),
+    : settings_(settings), settingsPath_(settingsPath), list_(list), entryListPath_(entryListPath),
+      savedSettings_(stored != nullptr ? *stored : *settings), savedChanges_(list->changes),
       firstEntries_(static_cast<std::size_t>(EntryCount(list))),
-      firstTextBytes_(EntryListTextBytes(list)), writer_([this] { writeLoop(); }) {
+      firstTextBytes_(EntryListTextBytes(list)), saves_(std::make_shared<ListSaves>(list->changes)),
+      writer_([this] { writeLoop(); }) {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { look(); });
     timer_.start(AutoSaveIntervalMs);
 }
@@ -37,6 +37,11 @@ void AutoSave::saveSoon() {
     // Differs from every real record in at least one byte, so the next look copies.
     std::memset(&savedSettings_, 0xFF, sizeof savedSettings_);
     savedChanges_ = list_->changes - 1;
+}
+
+ListSaveTicket AutoSave::saveListNow() {
+    look();
+    return ListSaveTicket{saves_, list_->changes};
 }
 
 void AutoSave::look() {
@@ -70,7 +75,10 @@ void AutoSave::look() {
     {
         std::lock_guard guard(mutex_);
         if (settings) pendingSettings_ = std::move(settings);
-        if (list) pendingList_ = std::move(list);
+        if (list) {
+            pendingList_ = std::move(list);
+            pendingListChanges_ = savedChanges_;
+        }
         if (spare) spareList_ = std::move(spare);
     }
     if (due) wake_.notify_one();
@@ -86,6 +94,7 @@ void AutoSave::stop() {
     }
     wake_.notify_one();
     writer_.join();
+    saves_->end();
     pendingSettings_.reset();
     pendingList_.reset();
 }
@@ -101,12 +110,14 @@ void AutoSave::writeLoop() {
     for (;;) {
         std::unique_ptr<AppSettings> settings;
         std::unique_ptr<EntryListSnapshot> list;
+        std::uint32_t listChanges = 0;
         {
             std::unique_lock guard(mutex_);
             wake_.wait(guard, [this] { return ending_ || pendingSettings_ || pendingList_; });
             if (ending_) return;
             settings = std::move(pendingSettings_);
             list = std::move(pendingList_);
+            listChanges = pendingListChanges_;
         }
         if (settings && SaveSettings(settings.get(), settingsPath_) == 0)
             settingsFailed_.store(true);
@@ -117,7 +128,10 @@ void AutoSave::writeLoop() {
                 std::lock_guard guard(mutex_);
                 spareList_ = std::move(list);
             }
-            if (SaveEntryList(entries.get(), entryListPath_) == 0) listFailed_.store(true);
+            if (SaveEntryList(entries.get(), entryListPath_) == 0)
+                listFailed_.store(true);
+            else
+                saves_->written(listChanges);
         }
     }
 }

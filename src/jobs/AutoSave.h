@@ -13,6 +13,7 @@
 
 #include "entries/EntryList.h"
 #include "entries/EntryListSnapshot.h"
+#include "jobs/ListSaves.h"
 #include "store/Settings.h"
 
 // How often the UI thread looks for changes; a change reaches its file within about this time
@@ -38,6 +39,9 @@ public:
     void saveSoon();
     // UI thread: looks now (the timer does this every interval).
     void look();
+    // UI thread: looks now and returns what to wait for until the list file holds the list as
+    // it is now (the caller has counted its change in the list).
+    ListSaveTicket saveListNow();
     // UI thread: stops looking and waits for a write in progress; what was not written yet is
     // dropped (the caller saves itself afterwards). Nothing is written after it returns.
     void stop();
@@ -61,6 +65,8 @@ private:
     // Guarded by mutex_: the copies waiting for the writer, and the end of the writer.
     std::unique_ptr<AppSettings> pendingSettings_;
     std::unique_ptr<EntryListSnapshot> pendingList_;
+    // The list's change number that pendingList_ holds.
+    std::uint32_t pendingListChanges_ = 0;
     // The snapshot, when neither a look nor the writer holds it: the writer has made room in
     // it for the next look to fill, so the UI thread copies into memory already in use and
     // never waits for fresh pages. There is only one; a look that finds none copies later.
@@ -72,5 +78,7 @@ private:
     // Set by the writer when a write failed, so that the next look copies again.
     std::atomic<bool> settingsFailed_{false};
     std::atomic<bool> listFailed_{false};
+    // Told of every list written, for those who wait for one.
+    std::shared_ptr<ListSaves> saves_;
     std::thread writer_;
 };

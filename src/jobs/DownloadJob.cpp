@@ -36,6 +36,8 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
         result = FetchStream(entry, source, streamFile, &failure);
     }
     if (result != HttpComplete) return TransferFailure(entry, result, failure);
+    const EntryStatus whole = CheckStreamLength(entry, streamFile.path());
+    if (whole != StatusDownloading) return whole;
     transfer.release();
 
     return ConvertEntry(entry, streamFile.path(), folders.destFolder, source.title.c_str());

@@ -1,7 +1,8 @@
 #include "jobs/EntryConversion.h"
 
-#include <unistd.h>
-
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "convert/Encoder.h"
@@ -12,6 +13,7 @@
 #include "jobs/JobCallbacks.h"
 #include "jobs/JobContext.h"
 #include "jobs/UiBridge.h"
+#include "jobs/WorkingFile.h"
 
 namespace {
 
@@ -40,6 +42,47 @@ bool ExplainFailure(JobContext& context, VideoEntry* entry, int code, const std:
     return context.encoderMissingTold.exchange(1) == 0;
 }
 
+// How long a conversion waits for the list file to name its output before it writes anyway (a
+// save that keeps failing must not hold every conversion).
+constexpr std::chrono::seconds ListSaveWaitLimit{10};
+
+struct ListSaveRequest {
+    JobContext* context;
+    ListSaveTicket ticket;
+};
+
+void AskForListSave(ListSaveRequest* request) {
+    JobContext& context = *request->context;
+    if (context.closing() || context.events == nullptr) return;
+    request->ticket = context.events->saveEntryList();
+}
+
+// The list file holds the entry as it is now once this returns true.
+bool SaveListNow(JobContext& context, bool wait) {
+    ListSaveRequest request{&context, {}};
+    UiBridgeCall(&AskForListSave, &request);
+    return !wait || request.ticket.wait(ListSaveWaitLimit);
+}
+
+std::string WithCause(const char* reason, int error) {
+    return std::string(reason) + ": " + std::strerror(error);
+}
+
+// Renames the whole output from its working name to the entry's output path; when a file took
+// that name meanwhile, to the next free one. 0, or the errno value of the failed rename.
+int GiveOutputItsName(JobContext& context, VideoEntry* entry, WorkingFile& working, char* output,
+                      const char* folder, const char* stem) {
+    for (;;) {
+        const int error = working.renameTo(output);
+        if (error != EEXIST) return error;
+        auto guard = context.listLock.acquire();
+        if (MakeUniqueOutputName(output, folder, stem, entry->preset, context.entryList.get()) !=
+            OutputNameChosen)
+            return EEXIST;
+        SetEntryOutputPath(entry, output);
+    }
+}
+
 } // namespace
 
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folder,
@@ -57,25 +100,40 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
         auto guard = context.listLock.acquire();
         chosen = MakeUniqueOutputName(output, folder, stem, entry->preset, context.entryList.get());
         SetEntryOutputPath(entry, output);
-        entry->outputChosenByRun.store(chosen == OutputNameChosen ? 1 : 0);
     }
+    if (context.closing()) return StatusConverting;
+    // The encoder writes under a working name that the list file names (through the output
+    // path) before a byte is written, so a kill at any moment leaves nothing a start-up cannot
+    // tell apart: a working file to remove, or a whole output under its final name.
+    std::optional<WorkingFile> working;
+    if (chosen == OutputNameChosen) working.emplace(output);
+    SaveListNow(context, true);
     if (context.closing()) return StatusConverting;
     ConversionProgress progress(entry, context.encoderPath, input);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
 
     std::string reason = NoOutputNameReason;
-    const int code = chosen == OutputNameChosen
-                         ? RunEncoder(context.encoderPath, input, output, entry->preset,
-                                      &entry->encoderPid, progress.report(), &reason)
-                         : EncoderNoOutput;
-    slot.release();
-    if (StopRequested(entry)) {
-        // Stopped while the encoder ran: whatever it wrote goes, even a finished file, so that a
-        // Stop always ends in Cancelled.
-        if (code == EncoderSuccess) ::unlink(output);
-        return Finish(entry, StatusCancelled);
+    int code = EncoderNoOutput;
+    if (working && working->error() != 0) {
+        reason = WithCause(WorkingFileReason, working->error());
+    } else if (working) {
+        code = RunEncoder(context.encoderPath, input, working->path().c_str(), entry->preset,
+                          &entry->encoderPid, progress.report(), &reason);
     }
-    if (code == EncoderSuccess) return Finish(entry, StatusOk);
+    slot.release();
+    // Stopped while the encoder ran: whatever it wrote goes with the working file, even a
+    // finished one, so that a Stop always ends in Cancelled.
+    if (StopRequested(entry)) return Finish(entry, StatusCancelled);
+    if (code == EncoderSuccess) {
+        const int error = GiveOutputItsName(context, entry, *working, output, folder, stem);
+        if (error == 0) {
+            Finish(entry, StatusOk);
+            SaveListNow(context, false);
+            return StatusOk;
+        }
+        code = EncoderNoOutput;
+        reason = WithCause(OutputRenameReason, error);
+    }
     // Said before the status turns final, so that whoever sees the final status sees why.
     const bool tell = ExplainFailure(context, entry, code, reason);
     Finish(entry, StatusConversionError);

@@ -1,5 +1,7 @@
 #include "jobs/EntryTransfer.h"
 
+#include "convert/MediaDuration.h"
+#include "convert/ReceivedMedia.h"
 #include "entries/EntryList.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/JobContext.h"
@@ -69,6 +71,20 @@ int FetchStream(VideoEntry* entry, const StreamSource& source, const TempFile& s
     MediaLinkTransfer transfer{entry, &source.title, false};
     return HttpGetToFile(source.address.c_str(), streamFile.path(), AgentText, &MediaLinkProgress,
                          &transfer, &entry->cancel, rules, failure);
+}
+
+EntryStatus CheckStreamLength(VideoEntry* entry, const char* streamPath) {
+    // With a Content-Length the transfer itself failed a short body.
+    if (entry->totalBytes.load() >= 0) return StatusDownloading;
+    const std::int64_t declared = FileContainerDurationUs(streamPath);
+    if (declared <= 0) return StatusDownloading;
+    const std::int64_t received = ReceivedMediaUs(ContextOf(entry).encoderPath, streamPath,
+                                                  &entry->cancel, &entry->encoderPid);
+    if (entry->cancel.load() != 0) return StatusCancelled;
+    const std::string reason = StreamCutReason(received, declared);
+    if (reason.empty()) return StatusDownloading;
+    SetEntryReason(entry, reason.c_str());
+    return StatusCancelledNotFound;
 }
 
 EntryStatus TransferFailure(VideoEntry* entry, int result, const HttpFailure& failure) {

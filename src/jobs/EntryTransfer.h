@@ -29,6 +29,13 @@ int FetchWatchPage(VideoEntry* entry, const TempFile& pageFile, HttpFailure* fai
 int FetchStream(VideoEntry* entry, const StreamSource& source, const TempFile& streamFile,
                 HttpFailure* failure);
 
+// Worker, after the stream's transfer completed: a stream that came without a Content-Length
+// (its end was only the connection closing) and holds clearly less media than its container
+// declares was cut. StatusDownloading when it is whole or nothing tells its length; else
+// StatusCancelledNotFound with the reason ("The stream ended early: 3 of 6 seconds"), or
+// StatusCancelled after a Stop.
+EntryStatus CheckStreamLength(VideoEntry* entry, const char* streamPath);
+
 // The run's final status after a transfer that did not complete; the failure's text becomes the
 // entry's reason.
 EntryStatus TransferFailure(VideoEntry* entry, int result, const HttpFailure& failure);

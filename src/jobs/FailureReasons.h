@@ -10,3 +10,6 @@ inline constexpr char EncoderNotFoundReason[] = "FFmpeg is not installed (sudo a
 inline constexpr char NoExtractorReason[] = "yt-dlp is not installed (sudo apt install yt-dlp)";
 inline constexpr char NoOutputNameReason[] =
     "the destination folder leaves no room for another file of that name";
+inline constexpr char WorkingFileReason[] =
+    "the working file could not be made in the destination folder";
+inline constexpr char OutputRenameReason[] = "the finished output could not be given its name";

@@ -80,8 +80,6 @@ void ShowWorkBusy(JobContext& context, bool busy) {
 int StartEntryWorker(JobContext& context, VideoEntry* entry) {
     // The record serves one thread at a time (StartWorker refuses); its run keeps its place.
     if (WorkerActive(entry->worker)) return 0;
-    // The output of an earlier run is no longer this run's to delete.
-    entry->outputChosenByRun.store(0);
     entry->jobContext = &context;
     const WorkerBody body =
         entry->sourceKind == SourceLocalFile ? &ConvertThreadEntry : &DownloadThreadEntry;

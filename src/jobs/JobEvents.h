@@ -3,6 +3,8 @@
 // animation, command states, notifications and message; the command line into its lines.
 #pragma once
 
+#include "jobs/ListSaves.h"
+
 struct VideoEntry;
 
 class JobEvents {
@@ -15,4 +17,8 @@ public:
     virtual void entryEnded(const VideoEntry* entry) = 0;
     // The encoder could not be started: told once, after the first conversion that failed so.
     virtual void encoderMissing() = 0;
+    // An entry changed in a way the list file must hold before the job goes on (a conversion
+    // about to write its output): saves it now; the job waits for the ticket outside the call.
+    // Nothing to wait for where no list file is kept.
+    virtual ListSaveTicket saveEntryList() { return {}; }
 };

@@ -1,7 +1,5 @@
 #include "jobs/Shutdown.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "convert/Encoder.h"
@@ -52,11 +50,8 @@ void EndAllJobs(JobContext& context) {
         StopRunningWork(context);
         return !AnyWorkerActive(list);
     });
-    for (VideoEntry* entry : unfinished) {
-        if (entry->status.load() == StatusOk) continue;
-        entry->status.store(StatusCancelled);
-        if (entry->outputChosenByRun.load() == 0) continue;
-        char output[PathBufferSize];
-        if (CopyEntryOutputPath(entry, output, PathBufferSize) > 0) ::unlink(output);
-    }
+    // An unfinished conversion's working file went with its run; its output name was never
+    // written, so no file is deleted here.
+    for (VideoEntry* entry : unfinished)
+        if (entry->status.load() != StatusOk) entry->status.store(StatusCancelled);
 }

@@ -5,8 +5,8 @@ struct JobContext;
 
 // UI thread, with the context's closing flag set: stops every running transfer, ends every
 // running encoder and waits until no worker runs, serving the bridge meanwhile. Then every entry
-// that was unfinished when it began (and did not end OK meanwhile) becomes Cancelled, and the
-// output file that its run of this session chose, if any, is deleted; no other file is.
+// that was unfinished when it began (and did not end OK meanwhile) becomes Cancelled; a
+// conversion's working file is removed as its run ends, and no other file is deleted.
 // Afterwards no worker touches an entry or the context, so the list may be saved and freed.
 void EndAllJobs(JobContext& context);
 

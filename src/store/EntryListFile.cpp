@@ -36,6 +36,22 @@ bool IsRegularFile(const char* path) {
     return path != nullptr && ::stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Records past the stored count: a count lowered by damage must not hide them, or the next save
+// would drop them for good. Returns how many were appended; stops at the first one cut short.
+int LoadRecordsPastCount(EntryList* list, RecordStream* in) {
+    PtrList* entries = list->entries;
+    int appended = 0;
+    while (!RecordStream_Failed(in) && !RecordStream_AtEnd(in)) {
+        void* item = entries->loadItem(in);
+        if (RecordStream_Failed(in) || PtrList_Add(entries, item) < 0) {
+            entries->freeItem(item);
+            break;
+        }
+        ++appended;
+    }
+    return appended;
+}
+
 } // namespace
 
 int SaveEntryList(const EntryList* list, const char* path) {
@@ -67,7 +83,9 @@ int LoadEntryList(EntryList* list, const char* path, LoadOutcome* outcome) {
         // LoadEntryRecord always makes an entry; the list's load releases the one that the
         // stream's damage cut short and stops there.
         const int stored = PtrList_Load(list->entries, in);
-        if (!RecordStream_Failed(in) && stored >= 0 && EntryCount(list) - before == stored)
+        const bool countHeld =
+            !RecordStream_Failed(in) && stored >= 0 && EntryCount(list) - before == stored;
+        if (countHeld && LoadRecordsPastCount(list, in) == 0 && !RecordStream_Failed(in))
             result = LoadOutcome::Whole;
     }
     RenumberEntries(list);

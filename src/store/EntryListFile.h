@@ -10,7 +10,8 @@ struct EntryList;
 // and renumbers it. 1 when the file was opened and its signature matched, else 0 with the list
 // unchanged. A damaged file keeps every record read whole before the damage: a record cut
 // short, or an unreadable count, ends the load; a text longer than its limit is cut and its
-// surplus skipped, so later records stay intact; at most PtrListMaxCount entries are kept.
+// surplus skipped, so later records stay intact; records past a stored count that is too low are
+// loaded too (the file is damaged all the same); at most PtrListMaxCount entries are kept.
 // outcome, when given, says whether the whole file was read (see LoadOutcome).
 int LoadEntryList(EntryList* list, const char* path, LoadOutcome* outcome = nullptr);
 

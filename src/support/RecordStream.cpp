@@ -177,6 +177,17 @@ int RecordStream_Read(RecordStream* stream, void* destination, int length) {
     return delivered;
 }
 
+int RecordStream_AtEnd(RecordStream* stream) {
+    if (stream->mode != StreamRead) return 0;
+    if (stream->position < stream->filled) return 0;
+    stream->position = 0;
+    stream->filled = 0;
+    const int got = ReadUpTo(stream->file, stream->buffer, stream->bufferSize);
+    if (got <= 0) return 1;
+    stream->filled = got;
+    return 0;
+}
+
 int RecordStream_WriteU16(RecordStream* stream, std::uint16_t value) {
     const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
                                     static_cast<unsigned char>(value >> 8)};

@@ -45,6 +45,8 @@ int RecordStream_CheckSignature(RecordStream* stream, const char* signature);
 // field is read from the right place. Writing: 1 once a write to the file failed or came up short
 // (a full disk); call RecordStream_Flush first so that the waiting bytes have been written.
 int RecordStream_Failed(const RecordStream* stream);
+// Reading: 1 when every byte of the file has been read (a read error counts as the end too).
+int RecordStream_AtEnd(RecordStream* stream);
 // Writing: writes the waiting bytes to the file now. 1 when no write of this stream has failed.
 int RecordStream_Flush(RecordStream* stream);
 // Writing: the waiting bytes, then these, straight to the file in one write instead of buffer-sized

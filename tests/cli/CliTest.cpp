@@ -116,24 +116,6 @@ protected:
         return names;
     }
 
-    // The processes whose parent is pid, from /proc.
-    static std::vector<int> ChildrenOf(qint64 pid) {
-        std::vector<int> children;
-        for (const auto& item : fs::directory_iterator("/proc")) {
-            const std::string name = item.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            std::ifstream stat(item.path() / "stat");
-            std::string text;
-            if (!std::getline(stat, text)) continue;
-            std::istringstream fields(text.substr(text.rfind(')') + 2));
-            std::string state;
-            qint64 parent = 0;
-            fields >> state >> parent;
-            if (parent == pid) children.push_back(std::stoi(name));
-        }
-        return children;
-    }
-
     static bool IsMediaFile(const std::string& path) {
         int exitCode = -1;
         return RunHiddenAndWait({"ffprobe", "-v", "error", "-show_streams", path}, &exitCode) &&

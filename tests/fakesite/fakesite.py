@@ -27,6 +27,7 @@ VIDEOS = {
     "clip": {"title": "Fake Clip One", "flv": "clip", "stream": "full"},
     "clip2": {"title": "Second Fake Clip", "flv": "clip2", "stream": "full"},
     "nolength": {"title": "Clip Without Length", "flv": "clip", "stream": "nolength"},
+    "cut": {"title": "Cut Clip", "flv": "clip", "stream": "cut"},
     "slow": {"title": "Slow Clip", "flv": "clip", "stream": "slow"},
     "stall": {"title": "Stalled Clip", "flv": "clip", "stream": "stall"},
     "reset": {"title": "Broken Clip", "flv": "clip", "stream": "reset"},
@@ -51,7 +52,8 @@ TODAY_PAGES = {
     "novideo": ("Nothing To Play", None),
 }
 # The media files (served as /media/<name>.mp4 and .webm) and how each is served.
-TODAY_MEDIA = {"clip": "full", "guarded": "referer", "slow": "slow"}
+TODAY_MEDIA = {"clip": "full", "guarded": "referer", "slow": "slow", "nolength": "nolength",
+               "cut": "cut"}
 # The stand-in extractor names this agent for its streams (tests/fakesite/fake-extractor.py).
 STAND_IN_AGENT = "StandIn/1.0"
 
@@ -285,6 +287,10 @@ class Handler(BaseHTTPRequestHandler):
         content_type = "video/" + extension
         if kind == "slow":
             return self.send_body(body, content_type=content_type, rate=SLOW_RATE)
+        if kind == "nolength":
+            return self.send_body(body, content_type=content_type, length="none")
+        if kind == "cut":
+            return self.send_body(body[:len(body) // 2], content_type=content_type, length="none")
         return self.send_body(body, content_type=content_type)
 
     def stream(self, key, token):
@@ -295,6 +301,8 @@ class Handler(BaseHTTPRequestHandler):
         kind = row["stream"]
         if kind == "nolength":
             return self.send_body(body, content_type="video/x-flv", length="none")
+        if kind == "cut":
+            return self.send_body(body[:len(body) // 2], content_type="video/x-flv", length="none")
         if kind == "slow":
             return self.send_body(body, content_type="video/x-flv", rate=SLOW_RATE)
         if kind == "stall":

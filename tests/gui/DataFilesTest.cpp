@@ -128,32 +128,39 @@ void DataFilesTest::leftoversOfAKilledRunAreRemovedAtStart() {
 }
 
 void DataFilesTest::aDamagedListIsKeptAsideAndTheUserToldOnce() {
-    ProgramFolders folders;
-    folders.writeSettings();
-    folders.writeEntries({{"http://www.youtube.com/watch?v=a"}, {"http://www.youtube.com/watch?v=b"}});
-    const std::string list = folders.dataFile(EntryListFileName);
-    // The count claims three records; the file holds two.
-    std::string bytes = Sandbox::read(list);
-    bytes[16] = 3;
-    std::ofstream(list, std::ios::binary | std::ios::trunc) << bytes;
+    // The count claims three records, or only one; the file holds two either way, and both
+    // come back.
+    for (const char count : {3, 1}) {
+        ProgramFolders folders;
+        folders.writeSettings();
+        folders.writeEntries(
+            {{"http://www.youtube.com/watch?v=a"}, {"http://www.youtube.com/watch?v=b"}});
+        const std::string list = folders.dataFile(EntryListFileName);
+        std::string bytes = Sandbox::read(list);
+        bytes[16] = count;
+        std::ofstream(list, std::ios::binary | std::ios::trunc) << bytes;
 
-    auto window = StartMainWindow(folders);
-    QCOMPARE(EntryCount(window->state().entryList.get()), 2);
-    QCOMPARE(shell_->boxes.size(), size_t{1});
-    char expected[1024];
-    std::snprintf(expected, sizeof expected, DamagedListMessage, (list + ".damaged").c_str());
-    QCOMPARE(shell_->boxes[0].text, std::string(expected));
-    QCOMPARE(Sandbox::read(list + ".damaged"), bytes);
-    // A whole file replaces the damaged one soon, so the next start has nothing to tell.
-    QVERIFY(WaitServing([&] { return Sandbox::read(list) != bytes; }));
-    window.reset();
-    QCOMPARE(folders.readEntries().size(), size_t{2});
+        shell_->boxes.clear();
+        auto window = StartMainWindow(folders);
+        QCOMPARE(EntryCount(window->state().entryList.get()), 2);
+        QCOMPARE(shell_->boxes.size(), size_t{1});
+        char expected[1024];
+        std::snprintf(expected, sizeof expected, DamagedListMessage, (list + ".damaged").c_str());
+        QCOMPARE(shell_->boxes[0].text, std::string(expected));
+        QCOMPARE(Sandbox::read(list + ".damaged"), bytes);
+        // A whole file replaces the damaged one soon, so the next start has nothing to tell.
+        QVERIFY(WaitServing([&] { return Sandbox::read(list) != bytes; }));
+        window.reset();
+        const auto stored = folders.readEntries();
+        QCOMPARE(stored.size(), size_t{2});
+        QCOMPARE(stored[1].source, std::string("http://www.youtube.com/watch?v=b"));
 
-    shell_->boxes.clear();
-    window = StartMainWindow(folders);
-    QVERIFY(shell_->boxes.empty());
-    QCOMPARE(Sandbox::read(list + ".damaged"), bytes);
-    QVERIFY(!std::filesystem::exists(list + ".damaged-2"));
+        shell_->boxes.clear();
+        window = StartMainWindow(folders);
+        QVERIFY(shell_->boxes.empty());
+        QCOMPARE(Sandbox::read(list + ".damaged"), bytes);
+        QVERIFY(!std::filesystem::exists(list + ".damaged-2"));
+    }
 }
 
 void DataFilesTest::aDamagedSettingsFileIsKeptAsideAndTheUserToldOnce() {

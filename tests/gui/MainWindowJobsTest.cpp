@@ -19,6 +19,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/FakeSite.h"
+#include "convert/OutputName.h"
 #include "jobs/FailureReasons.h"
 #include "site/Extractor.h"
 
@@ -317,10 +318,12 @@ void MainWindowJobsTest::entryConvertingAtShutdownLosesItsOutput() {
     QCOMPARE(window->LVBook->lvdIndexFocused(), 0);
     QVERIFY(ServeUntil([&] { return input.fed() && StatusAt(*window, 0) == StatusConverting; }));
     std::string output;
+    // The encoder writes under the output's working name; the output's own name stays free.
     QVERIFY(ServeUntil([&] {
         output = OutputPathAt(*window, 0);
-        return !output.empty() && std::filesystem::exists(output);
+        return !output.empty() && std::filesystem::exists(WorkingOutputPath(output.c_str()));
     }));
+    QVERIFY(!std::filesystem::exists(output));
     QCOMPARE(CellText(*window, 0, 2), QStringLiteral("Converting"));
     // A converting local file can be stopped; Delete waits for its end.
     QVERIFY(window->Stop1->isEnabled());
@@ -332,6 +335,7 @@ void MainWindowJobsTest::entryConvertingAtShutdownLosesItsOutput() {
     QCOMPARE(shell_->boxes[0].text, std::string("1 remaining threads. Quit ?"));
     window.reset();
     QVERIFY(!std::filesystem::exists(output));
+    QVERIFY(!std::filesystem::exists(WorkingOutputPath(output.c_str())));
 
     const std::vector<StoredEntry> stored = folders.readEntries();
     QCOMPARE(stored.size(), size_t{1});

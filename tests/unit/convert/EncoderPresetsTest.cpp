@@ -14,6 +14,7 @@
 
 #include "common/Sandbox.h"
 #include "convert/Encoder.h"
+#include "convert/OutputName.h"
 #include "presets/Presets.h"
 #include "support/Strings.h"
 
@@ -186,10 +187,12 @@ void ConvertAll(const std::string& input, std::vector<Conversion>& conversions) 
         threads.emplace_back([&] {
             for (std::size_t n; (n = next++) < conversions.size();) {
                 Conversion& conversion = conversions[n];
-                conversion.result = RunEncoder(encoder.c_str(), input.c_str(),
-                                               conversion.output.c_str(), conversion.expected->id);
-                if (conversion.result == EncoderSuccess)
-                    conversion.probe = ProbeFile(conversion.output);
+                // Under its working name, as the program writes it: the container comes from
+                // the output's extension all the same.
+                const std::string working = WorkingOutputPath(conversion.output.c_str());
+                conversion.result = RunEncoder(encoder.c_str(), input.c_str(), working.c_str(),
+                                               conversion.expected->id);
+                if (conversion.result == EncoderSuccess) conversion.probe = ProbeFile(working);
             }
         });
     }

@@ -247,8 +247,33 @@ TEST(MakeUniqueOutputName, LongStemKeepsTheExtensionAndFitsTheFileSystem) {
     fs::current_path(box.root());
     const std::string bare = Choose("", title);
     fs::current_path(old);
-    EXPECT_EQ(bare.size(), static_cast<std::size_t>(NAME_MAX));
+    // Its working name too.
+    EXPECT_EQ(bare.size() + WorkingNameExtra, static_cast<std::size_t>(NAME_MAX));
     EXPECT_EQ(bare.substr(bare.size() - 4), ".avi");
+    const std::string working = WorkingOutputPath((box.root() / bare).string().c_str());
+    Touch(working);
+    EXPECT_TRUE(fs::exists(working));
+}
+
+TEST(WorkingOutputPath, HiddenBesideTheOutputWithAMarkNoUserChooses) {
+    EXPECT_EQ(WorkingOutputPath("/videos/Clip (1).mp4"), "/videos/.Clip (1).mp4.vidferry-part");
+    EXPECT_EQ(WorkingOutputPath("Clip.mp3"), ".Clip.mp3.vidferry-part");
+    EXPECT_EQ(WorkingOutputPath("/a.b/c"), "/a.b/.c.vidferry-part");
+    struct Row {
+        const char* name;
+        bool working;
+    };
+    for (const Row& row : {Row{".Clip.mp4.vidferry-part", true}, Row{"..vidferry-part", false},
+                           Row{"Clip.mp4.vidferry-part", false}, Row{".vidferry-part", false},
+                           Row{".Clip.mp4.vidferry-part~", false}, Row{".Clip.mp4", false}})
+        EXPECT_EQ(IsWorkingName(row.name), row.working) << row.name;
+}
+
+TEST(MakeUniqueOutputName, ANameWhoseWorkingFileExistsIsTaken) {
+    Sandbox box;
+    const std::string folder = box.root().string();
+    Touch(WorkingOutputPath((folder + "/Clip.avi").c_str()));
+    EXPECT_EQ(Choose(folder, "Clip"), folder + "/Clip(1).avi");
 }
 
 TEST(MakeUniqueOutputName, ShortenedStemNeverSplitsACharacter) {

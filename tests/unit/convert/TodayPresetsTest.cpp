@@ -10,6 +10,7 @@
 
 #include "common/Sandbox.h"
 #include "convert/Encoder.h"
+#include "convert/OutputName.h"
 #include "presets/Presets.h"
 #include "support/ChildProcess.h"
 #include "support/Strings.h"
@@ -209,7 +210,10 @@ TEST_F(TodayPresets, EachPresetCopiesWhatFitsAndEncodesTheRest) {
         char extension[PresetExtensionBufferSize];
         PresetExtension(id, extension);
         const std::string source = box_->path(row.source);
-        const std::string output = box_->path("out" + std::to_string(++number) + extension);
+        // Under its working name, as the program writes it: the container comes from the
+        // output's extension all the same.
+        const std::string output =
+            WorkingOutputPath(box_->path("out" + std::to_string(++number) + extension).c_str());
         ASSERT_EQ(RunEncoder(encoder.c_str(), source.c_str(), output.c_str(), id), EncoderSuccess);
 
         std::map<std::string, Fields> in = ProbeFile(source);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -12,11 +13,13 @@
 
 #include "JobsFixture.h"
 #include "common/IdleFifoWriter.h"
+#include "convert/OutputName.h"
 #include "entries/DeleteEntries.h"
+#include "entries/StatusCell.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
-#include "entries/StatusCell.h"
 #include "support/FixedTexts.h"
 #include "support/Strings.h"
 
@@ -311,7 +314,9 @@ TEST_F(ConvertJobTest, AWaitingEntryCanBeStoppedResumedAndDeleted) {
               -1);
     EXPECT_EQ(entryCount(), 1);
     EXPECT_EQ(display.removed, std::vector<int>{1});
-    EXPECT_TRUE(FilesIn(destFolder()).empty());
+    // Only the running conversion's working file.
+    for (const std::string& name : FilesIn(destFolder()))
+        EXPECT_TRUE(IsWorkingName(name.c_str())) << name;
 }
 
 TEST_F(ConvertJobTest, LocalFilesConvertInParallelAndAMissingOneFails) {
@@ -405,10 +410,104 @@ TEST_F(ConvertJobTest, AnOutputCutByAFullDiskEndsInConversionErrorAndGoes) {
     EXPECT_EQ(display.shown[0].back(), "Conversion Error");
     const std::string output = destFolder() + "/long enough.mp3";
     EXPECT_EQ(OutputPath(entry(0)), output);
-    EXPECT_EQ(Reason(entry(0)).rfind("Error writing trailer of " + output + ": ", 0), 0u)
+    EXPECT_EQ(Reason(entry(0)).rfind(
+                  "Error writing trailer of " + WorkingOutputPath(output.c_str()) + ": ", 0),
+              0u)
         << Reason(entry(0));
     EXPECT_TRUE(FilesIn(destFolder()).empty());
     EXPECT_EQ(events.encoderMissingTold, 0);
+}
+
+// The encoder writes under the working name, which the list file names (through the output path,
+// with the status Converting) before the encoder starts; then whatever happens to the folder
+// meanwhile, the entry ends honestly: OK under a free name, or failed with its reason and no file.
+TEST_F(ConvertJobTest, WhatHappensToTheFolderWhileTheEncoderWritesEndsHonestly) {
+    StrCopyN(context.encoderPath, VIDFERRY_FAKE_ENCODER, ProgramPathBufferSize);
+    context.settings.preset = 1; // a classic preset: no probe of the input's streams
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& output)> meanwhile;
+        EntryStatus status;
+        const char* reasonStart;
+        std::vector<std::string> files; // in the destination afterwards, "{name}" for the stem
+        const char* output;             // the entry's output when OK
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [](const std::string&) {}, StatusOk, "", {"{name}.avi"}, "{name}.avi"},
+        {"the working file deleted",
+         [](const std::string& output) {
+             std::filesystem::remove(WorkingOutputPath(output.c_str()));
+         },
+         StatusConversionError,
+         OutputRenameReason,
+         {},
+         ""},
+        {"a file takes the output's name",
+         [](const std::string& output) { std::ofstream(output) << "not ours"; },
+         StatusOk,
+         "",
+         {"{name}(1).avi", "{name}.avi"},
+         "{name}(1).avi"},
+        {"the destination folder goes",
+         [this](const std::string&) { std::filesystem::remove_all(destFolder()); },
+         StatusConversionError,
+         "",
+         {},
+         ""},
+    };
+    const auto savesOf = [this](int row) {
+        std::vector<RecordingEvents::SavedEntry> saves;
+        for (const auto& saved : events.listSaves)
+            if (saved.row == row) saves.push_back(saved);
+        return saves;
+    };
+    const auto named = [](std::string file, const std::string& name) {
+        return file.empty() ? file : file.replace(0, 6, name);
+    };
+    int row = 0;
+    for (const Row& test : rows) {
+        SCOPED_TRACE(test.name);
+        std::filesystem::create_directories(destFolder());
+        const std::string name = "clip" + std::to_string(row);
+        const std::string hold = sandbox.path(name + ".hold");
+        ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+        const std::string source = sandbox.write(name + ".wav", "hold=" + hold + "\nsize=100\n");
+        const std::string output = destFolder() + "/" + name + ".avi";
+        events.listSaves.clear();
+        {
+            IdleFifoWriter writer(hold);
+            ASSERT_EQ(AddLocalEntry(context, source.c_str()), row);
+            ASSERT_TRUE(WaitServing([&] { return writer.readerArrived(); }));
+            EXPECT_EQ(FilesIn(destFolder()),
+                      std::vector<std::string>{"." + name + ".avi.vidferry-part"});
+            const RecordingEvents::SavedEntry saved{row, output, StatusConverting};
+            EXPECT_EQ(savesOf(row), std::vector<RecordingEvents::SavedEntry>{saved});
+            test.meanwhile(output);
+        }
+        ASSERT_TRUE(WaitUntilIdle(row));
+        EXPECT_EQ(entry(row)->status.load(), test.status);
+        EXPECT_EQ(Reason(entry(row)).rfind(test.reasonStart, 0), 0u) << Reason(entry(row));
+        if (test.status == StatusConversionError) {
+            EXPECT_FALSE(Reason(entry(row)).empty());
+        }
+        std::vector<std::string> expected;
+        for (const std::string& file : test.files) expected.push_back(named(file, name));
+        std::vector<std::string> files = std::filesystem::exists(destFolder())
+                                             ? FilesIn(destFolder())
+                                             : std::vector<std::string>{};
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, expected);
+        if (test.status == StatusOk) {
+            EXPECT_EQ(OutputPath(entry(row)), destFolder() + "/" + named(test.output, name));
+            EXPECT_EQ(std::filesystem::file_size(OutputPath(entry(row))), 100u);
+            // Saved at once as OK.
+            ASSERT_FALSE(savesOf(row).empty());
+            EXPECT_EQ(savesOf(row).back(),
+                      (RecordingEvents::SavedEntry{row, OutputPath(entry(row)), StatusOk}));
+        }
+        std::filesystem::remove_all(destFolder());
+        ++row;
+    }
 }
 
 TEST_F(ConvertJobTest, SameBaseNameGetsDifferentOutputs) {

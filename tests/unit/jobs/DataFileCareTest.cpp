@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,11 +18,14 @@
 #include "entries/EntryList.h"
 #include "jobs/AutoSave.h"
 #include "jobs/DataFileCare.h"
+#include "jobs/InterruptedConversions.h"
 #include "jobs/TempFile.h"
+#include "jobs/WorkingFile.h"
 #include "store/AtomicFile.h"
 #include "store/EntryListFile.h"
 #include "store/KeepAside.h"
 #include "store/Settings.h"
+#include "support/ChildProcess.h"
 #include "support/FileDescriptor.h"
 #include "support/FixedTexts.h"
 #include "support/RecordStream.h"
@@ -170,6 +174,47 @@ TEST(KeepAside, ASecondNameThatNeverOverwrites) {
     EXPECT_STREQ(kept, "");
 }
 
+TEST(KeepAside, TheNewestCopiesStayAndANewDamageIsAlwaysKept) {
+    Sandbox sandbox;
+    const std::string path = sandbox.write(EntryListFileName, "damage 0");
+    // 99 copies left by earlier runs, the oldest written first.
+    const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    std::vector<std::string> earlier;
+    for (int number = 1; number <= 99; ++number) {
+        const std::string name =
+            path + ".damaged" + (number > 1 ? "-" + std::to_string(number) : "");
+        sandbox.write(fs::path(name).filename().string(), "old " + std::to_string(number));
+        fs::last_write_time(name, start + std::chrono::seconds(number));
+        earlier.push_back(name);
+    }
+    // Copies of other files and names of another shape are not this file's copies.
+    sandbox.write(std::string(SettingsFileName) + ".damaged", "settings");
+    sandbox.write(std::string(EntryListFileName) + ".damaged-100", "not a copy name");
+
+    std::vector<std::string> kept;
+    for (int damage = 1; damage <= 3; ++damage) {
+        sandbox.write(EntryListFileName, "damage " + std::to_string(damage));
+        char name[512];
+        ASSERT_EQ(KeepDamagedFileAside(path.c_str(), name, sizeof name), 1) << damage;
+        EXPECT_EQ(Sandbox::read(name), "damage " + std::to_string(damage));
+        fs::last_write_time(name, start + std::chrono::minutes(10 + damage));
+        kept.emplace_back(name);
+    }
+    std::vector<std::string> copies;
+    for (const auto& name : NamesIn(sandbox.root()))
+        if (name.rfind(std::string(EntryListFileName) + ".damaged", 0) == 0) copies.push_back(name);
+    EXPECT_EQ(copies.size(), static_cast<std::size_t>(KeptDamagedCopies) + 1); // "-100" stays
+    // The three new ones and the seven newest of the old ones.
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+    // (The new ones took the names the oldest left free.)
+    for (int number = 1; number <= 99; ++number) {
+        const bool keptOld = fs::exists(earlier[number - 1]) &&
+                             Sandbox::read(earlier[number - 1]) == "old " + std::to_string(number);
+        EXPECT_EQ(keptOld, number > 92) << number;
+    }
+    EXPECT_EQ(Sandbox::read(sandbox.path(std::string(SettingsFileName) + ".damaged")), "settings");
+}
+
 TEST(KeepAside, KeepsOnlyADamagedFileAndSaysUnderWhichName) {
     Sandbox sandbox;
     const std::string path = sandbox.write(EntryListFileName, "x");
@@ -187,6 +232,71 @@ TEST(KeepAside, KeepsOnlyADamagedFileAndSaysUnderWhichName) {
     // Gone before it could be kept: still damaged, and said so.
     EXPECT_TRUE(KeepDamagedFile(LoadOutcome::Damaged, sandbox.path("missing").c_str(), &keptAs));
     EXPECT_EQ(keptAs, "(not kept)");
+}
+
+// A list file saved while conversions ran, loaded by the next start: what the kill left in the
+// destination is settled before any run starts.
+TEST(InterruptedConversions, TornFilesGoAndAWholeOutputWhoseOkWasLostIsOk) {
+    Sandbox sandbox;
+    const std::string dest = sandbox.path("Download");
+    fs::create_directories(dest);
+    int exitCode = -1;
+    const std::string whole = dest + "/whole.wav";
+    ASSERT_TRUE(RunHiddenAndWait(
+        {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=1", whole}, &exitCode));
+    ASSERT_EQ(exitCode, 0);
+    struct Stored {
+        std::string output;
+        EntryStatus status;
+        EntryStatus loadedAs; // after the settling
+    };
+    const std::vector<Stored> stored = {
+        {dest + "/torn.wav", StatusConverting, StatusCancelled},   // its working file goes
+        {whole, StatusConverting, StatusOk},                       // renamed, OK not saved
+        {dest + "/empty.wav", StatusConverting, StatusCancelled},  // no whole output there
+        {dest + "/never.wav", StatusConverting, StatusCancelled},  // killed before writing
+        {dest + "/stopped.wav", StatusCancelled, StatusCancelled}, // a run that ended
+    };
+    sandbox.write("Download/.torn.wav.vidferry-part", "torn");
+    sandbox.write("Download/empty.wav", "");
+    sandbox.write("Download/stopped.wav", "another entry's file");
+    // Left by a run whose entry the list no longer holds, and files of other shapes.
+    sandbox.write("Download/.orphan.mp4.vidferry-part", "torn");
+    const std::vector<std::string> others = {".hidden", "clip.vidferry-part",
+                                             ".clip.mp4.vidferry-part.old", "notes.txt"};
+    for (const auto& name : others) sandbox.write("Download/" + name, "not ours");
+    // Another process converts right now: its working file is marked in use.
+    const std::string elsewhere = sandbox.path("Elsewhere");
+    fs::create_directories(elsewhere);
+    const WorkingFile live((elsewhere + "/live.mp3").c_str());
+    ASSERT_EQ(live.error(), 0);
+    sandbox.write("Elsewhere/.dead.mp3.vidferry-part", "torn");
+
+    const std::string path = sandbox.path(EntryListFileName);
+    {
+        OwnedEntryList list(CreateEntryList());
+        for (const Stored& entry : stored) {
+            VideoEntry* added = NewVideoEntry("http://www.youtube.com/watch?v=x");
+            SetEntryOutputPath(added, entry.output.c_str());
+            added->status.store(entry.status);
+            ASSERT_GE(AppendEntry(list.get(), nullptr, nullptr, added), 0);
+        }
+        ASSERT_EQ(SaveEntryList(list.get(), path.c_str()), 1);
+    }
+    OwnedEntryList list(CreateEntryList());
+    ASSERT_EQ(LoadEntryList(list.get(), path.c_str()), 1);
+    const SettledConversions settled =
+        SettleInterruptedConversions(list.get(), "ffmpeg", {elsewhere});
+    EXPECT_EQ(settled.entriesMadeOk, 1);
+    EXPECT_EQ(settled.workingFilesRemoved, 3);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(EntryAt(list.get(), static_cast<int>(i))->status.load(), stored[i].loadedAs)
+            << stored[i].output;
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {"empty.wav", "stopped.wav", "whole.wav"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(dest), expected);
+    EXPECT_EQ(NamesIn(elsewhere), std::vector<std::string>{".live.mp3.vidferry-part"});
 }
 
 // The settings and a list as a program holds them, with the auto-save running on them.

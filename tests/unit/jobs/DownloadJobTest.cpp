@@ -208,6 +208,48 @@ TEST_F(DownloadJobTest, FailedRunsLeaveNoOutputAndNoTemporaryFiles) {
     }
 }
 
+// A stream whose end is only the connection closing (no Content-Length) is judged by what its
+// container declares: whole, it converts; cut, the run fails with its reason and leaves nothing.
+TEST_F(DownloadJobTest, StreamsCutWithoutALengthFailAndWholeOnesConvert) {
+    struct Row {
+        std::string address;
+        EntryStatus status;
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        // Whole streams with a length convert in the tests above.
+        {FakeSite::watchUrl("nolength-whole"), StatusOk, ""},
+        {FakeSite::watchUrl("cut-1"), StatusCancelledNotFound,
+         "The stream ended early: # of 3 seconds"},
+        {FakeSite::watchUrl("reset-2"), StatusCancelledNotFound, "the server sent "},
+        {FakeSite::todayUrl("/media/nolength.mp4"), StatusOk, ""},
+        {FakeSite::todayUrl("/media/cut.mp4"), StatusCancelledNotFound,
+         "The stream ended early: # of 2 seconds"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.address);
+        const int index = entryCount();
+        ASSERT_EQ(AddWatchEntry(context, row.address.c_str()).row, index);
+        ASSERT_TRUE(WaitUntilIdle(index));
+        EXPECT_EQ(entry(index)->status.load(), row.status);
+        // '#' stands for the seconds received; a reason without it is its start.
+        const std::string reason = Reason(entry(index));
+        if (std::string_view(row.reason).find('#') != std::string_view::npos)
+            EXPECT_TRUE(MatchesShape(reason, row.reason)) << reason;
+        else
+            EXPECT_EQ(reason.rfind(row.reason, 0), 0u) << reason;
+        EXPECT_TRUE(FilesIn(tempFolder()).empty());
+        if (row.status == StatusOk) {
+            EXPECT_TRUE(IsMediaFile(OutputPath(entry(index))));
+        } else {
+            const auto& shown = display.shown[index];
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), "Converting"), shown.end());
+        }
+    }
+    // Only the outputs of the whole streams.
+    EXPECT_EQ(FilesIn(destFolder()).size(), 2u);
+}
+
 // The page is read only as far as the parser needs: an endless page costs no more than that.
 TEST_F(DownloadJobTest, EndlessWatchPageIsReadOnlyToItsLimit) {
     std::int64_t largestPage = 0;

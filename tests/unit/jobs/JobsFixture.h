@@ -64,7 +64,25 @@ public:
         if (onEntryEnded) onEntryEnded(entry);
     }
     void encoderMissing() override { ++encoderMissingTold; }
+    // What the list file would hold of the entries at each save asked for: output and status.
+    ListSaveTicket saveEntryList() override {
+        if (list != nullptr)
+            for (int i = 0; i < EntryCount(list); ++i) {
+                char output[1024];
+                CopyEntryOutputPath(EntryAt(list, i), output, sizeof output);
+                listSaves.push_back({i, output, EntryAt(list, i)->status.load()});
+            }
+        return {};
+    }
 
+    struct SavedEntry {
+        int row;
+        std::string output;
+        int status;
+        bool operator==(const SavedEntry&) const = default;
+    };
+    const EntryList* list = nullptr;
+    std::vector<SavedEntry> listSaves;
     std::vector<bool> busy;
     std::vector<const VideoEntry*> ended;
     // Runs on the UI thread as each entry's job ends.
@@ -90,6 +108,7 @@ protected:
         context.listLock.create();
         context.display = &display;
         context.events = &events;
+        events.list = context.entryList.get();
     }
 
     void TearDown() override {

@@ -273,6 +273,10 @@ TEST(EntryListFile, DamagedFiles) {
              third.substr(20),
          1, 2},
         {"bytes after the last record", head + U16Bytes(2) + records + "more", 1, 2},
+        // A count lowered by damage hides nothing: every record that parses comes back.
+        {"count below the records", head + U16Bytes(1) + records + third, 1, 3},
+        {"count 0 before records", head + U16Bytes(0) + records, 1, 2},
+        {"count below, last record cut", head + U16Bytes(1) + records + third.substr(0, 30), 1, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -281,10 +285,8 @@ TEST(EntryListFile, DamagedFiles) {
         OwnedEntryList loaded(CreateEntryList());
         LoadOutcome outcome = LoadOutcome::NoFile;
         EXPECT_EQ(row.result, LoadEntryList(loaded.get(), path.c_str(), &outcome));
-        // Trailing bytes are ignored; everything else in the table is damage.
-        EXPECT_EQ(outcome, std::string(row.name) == "bytes after the last record"
-                               ? LoadOutcome::Whole
-                               : LoadOutcome::Damaged);
+        // Nothing follows the last record of a whole file: anything there is damage too.
+        EXPECT_EQ(outcome, LoadOutcome::Damaged);
         ASSERT_EQ(row.entries, EntryCount(loaded.get()));
         for (int i = 0; i < row.entries; ++i)
             ExpectEntry(ThreeEntries[i], EntryAt(loaded.get(), i), i);
