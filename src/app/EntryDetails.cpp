@@ -17,6 +17,8 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
     StatusText(status, sizeof status, entry, appClosing);
     char reason[EntryReasonMaximum + 1];
     CopyEntryReason(entry, reason, sizeof reason);
+    // A finished entry's line is a note about its result, not a reason of a failure.
+    const char* label = entry->status.load() == StatusOk ? "\nNote: " : "\nReason: ";
     AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s", entry->source, status,
-                  reason[0] != '\0' ? "\nReason: " : "", reason);
+                  reason[0] != '\0' ? label : "", reason);
 }

@@ -337,6 +337,12 @@ void TFMain::entryEnded(const VideoEntry* entry) {
 void TFMain::encoderMissing() {
     AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", EncoderMissingMessage);
 }
+bool TFMain::addWholeList(const VideoEntry*, int count, bool more) {
+    const int answer =
+        more ? AppMessageBox(MbYesNo | MbIconQuestion, AppTitle, LongListQuestion, count, count)
+             : AppMessageBox(MbYesNo | MbIconQuestion, AppTitle, WholeListQuestion, count);
+    return answer == IdYes;
+}
 
 void TFMain::lvdGoto(int row) {
     LVBook->lvdGoto(row);

@@ -140,6 +140,7 @@ public:
     void workBusy(bool busy) override;
     void entryEnded(const VideoEntry* entry) override;
     void encoderMissing() override;
+    bool addWholeList(const VideoEntry* entry, int count, bool more) override;
 
     // Focuses and selects the row and scrolls to it.
     void lvdGoto(int row);

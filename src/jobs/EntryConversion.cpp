@@ -42,8 +42,8 @@ bool ExplainFailure(JobContext& context, VideoEntry* entry, int code, const std:
 
 } // namespace
 
-EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folder,
-                         const char* stem) {
+EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
+                         const char* folder, const char* stem) {
     JobContext& context = ContextOf(entry);
     JobSlotLease slot(context.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
     if (!slot.held()) return context.closing() ? StatusConverting : Finish(entry, StatusCancelled);
@@ -66,7 +66,8 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
     std::string reason = NoOutputNameReason;
     const int code = chosen == OutputNameChosen
                          ? RunEncoder(context.encoderPath, input, output, entry->preset,
-                                      &entry->encoderPid, progress.report(), &reason)
+                                      &entry->encoderPid, progress.report(), &reason,
+                                      soundInput)
                          : EncoderNoOutput;
     slot.release();
     if (StopRequested(entry)) {

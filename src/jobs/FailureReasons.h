@@ -9,3 +9,5 @@ inline constexpr char EncoderNotFoundReason[] = "FFmpeg was not found";
 inline constexpr char NoExtractorReason[] = "yt-dlp is not installed";
 inline constexpr char NoOutputNameReason[] =
     "the destination folder leaves no room for another file of that name";
+// Not a failure: a page of sound alone asked for with a video preset gives the sound.
+inline constexpr char SoundOnlyNote[] = "the page has sound only; the result has no picture";

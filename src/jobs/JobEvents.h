@@ -15,4 +15,14 @@ public:
     virtual void entryEnded(const VideoEntry* entry) = 0;
     // The encoder could not be started: told once, after the first conversion that failed so.
     virtual void encoderMissing() = 0;
+    // A download found count videos behind its address (more: the list holds more than count,
+    // which is then the most that are added). True to add them all; the entry becomes the first.
+    virtual bool addWholeList(const VideoEntry* entry, int count, bool more) {
+        (void)entry, (void)count, (void)more;
+        return true;
+    }
+    // An entry for a further video of entry's list was added (after the answer above was yes).
+    virtual void listItemAdded(const VideoEntry* entry, const VideoEntry* item) {
+        (void)entry, (void)item;
+    }
 };

@@ -19,7 +19,8 @@ std::string FormatSort(const StreamNeed& need) {
         if (!need.copyableVideo.empty()) add("vcodec:" + need.copyableVideo);
     }
     if (!need.copyableAudio.empty()) add("acodec:" + need.copyableAudio);
-    if (!need.audioOnly && need.audioKbps > 0) add("abr:" + std::to_string(need.audioKbps));
+    // The best sound up to the rate: a smaller file must never mean a worse sound.
+    if (!need.audioOnly) add(need.audioKbps > 0 ? "abr:" + std::to_string(need.audioKbps) : "abr");
     add("+size");
     return sort;
 }

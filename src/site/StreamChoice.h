@@ -50,6 +50,7 @@ struct StreamNeed {
 // has nothing else), else the best picture with the best sound, or the best single file.
 std::string FormatSelector(const StreamNeed& need);
 // yt-dlp's format sort for the need: the picture up to the frame's height (the largest that does
-// not exceed it, else the smallest above), codecs the conversion can copy, sound up to its rate,
-// then the smaller file. yt-dlp's own order decides the rest.
+// not exceed it, else the smallest above), codecs the conversion can copy, the best sound up to
+// its rate, then the smaller file; for sound alone the least picture where there must be one.
+// yt-dlp's own order decides the rest.
 std::string FormatSort(const StreamNeed& need);

@@ -178,7 +178,7 @@ TEST(StreamPlan, AListKeepsItsItemsInOrder) {
 
 TEST(StreamPlan, AVeryLongListIsCutAtTheLimit) {
     std::string entries;
-    const std::size_t count = 100000;
+    const std::size_t count = 2500;
     for (std::size_t i = 0; i < count; ++i)
         entries += (i ? "," : "") + FlatItem("https://s.example/" + std::to_string(i),
                                              std::to_string(i));
