@@ -29,7 +29,7 @@ better() { python3 -c "import sys; a, b = sys.argv[1], sys.argv[2]; print(a if n
 for round in $(seq "$rounds"); do
   rm -f "$work/out/"*
   started=$(date +%s.%N)
-  curl -s --noproxy '*' --parallel --parallel-immediate \
+  curl -s --no-progress-meter --noproxy '*' --parallel --parallel-immediate \
     -o "$work/out/curl-picture" "$base/picture.mp4" -o "$work/out/curl-sound" "$base/sound.m4a"
   curl_seconds=$(python3 -c "import sys, time; print(f'{time.time() - float(sys.argv[1]):.6f}')" "$started")
   cmp -s "$work/out/curl-picture" "$work/root/picture.mp4" || { echo "curl: wrong picture" >&2; exit 1; }
