@@ -56,16 +56,17 @@ double OurPath(const std::string& extractor, const std::string& address, const s
         std::fprintf(stderr, "the page was taken for a media file\n");
         return -1;
     }
-    const ExtractorAnswer answer = RunExtractor(extractor, address, {240, false, 96}, nullptr, nullptr);
-    if (answer.outcome != ExtractorOutcome::Found) {
+    const ExtractorAnswer answer =
+        RunExtractor(extractor, address, {240, false, 96}, nullptr, nullptr);
+    if (answer.outcome != ExtractorOutcome::Found || answer.plan.streams.empty()) {
         std::fprintf(stderr, "extractor failed: %s\n", answer.reason.c_str());
         return -1;
     }
     FirstByte first;
     HttpFileRules stream;
     stream.refuseErrorStatus = true;
-    stream.headers = answer.stream.headers;
-    HttpGetToFile(answer.stream.url.c_str(), sink.c_str(), AgentText, &StopAtFirstChunk, &first,
+    stream.headers = answer.plan.streams.front().headers;
+    HttpGetToFile(answer.plan.streams.front().url.c_str(), sink.c_str(), AgentText, &StopAtFirstChunk, &first,
                   nullptr, stream);
     const double seconds = Seconds(Clock::now() - start);
     return first.arrived ? seconds : -1;

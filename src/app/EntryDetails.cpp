@@ -22,6 +22,8 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
     const QByteArray source = entry->sourceKind == SourceWatchPage
                                   ? ReadableAddress(QString::fromUtf8(entry->source)).toUtf8()
                                   : QByteArray(entry->source);
+    // A finished entry's line is a note about its result, not a reason of a failure.
+    const char* label = entry->status.load() == StatusOk ? "\nNote: " : "\nReason: ";
     AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s", source.constData(),
-                  status, reason[0] != '\0' ? "\nReason: " : "", reason);
+                  status, reason[0] != '\0' ? label : "", reason);
 }

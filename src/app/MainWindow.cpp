@@ -348,6 +348,12 @@ void TFMain::encoderMissing() {
     // Nothing interrupts: each entry that could not convert keeps its place and says on its row
     // which package to install; Resume runs it again then.
 }
+bool TFMain::addWholeList(const VideoEntry*, int count, bool more) {
+    const int answer =
+        more ? AppMessageBox(MbYesNo | MbIconQuestion, AppTitle, LongListQuestion, count, count)
+             : AppMessageBox(MbYesNo | MbIconQuestion, AppTitle, WholeListQuestion, count);
+    return answer == IdYes;
+}
 
 void TFMain::lvdGoto(int row) {
     LVBook->lvdGoto(row);

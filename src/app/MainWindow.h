@@ -144,6 +144,7 @@ public:
     void entryEnded(const VideoEntry* entry) override;
     void encoderMissing() override;
     ListSaveTicket saveEntryList() override;
+    bool addWholeList(const VideoEntry* entry, int count, bool more) override;
 
     // Focuses and selects the row and scrolls to it.
     void lvdGoto(int row);

@@ -35,6 +35,15 @@ QMessageBox::Icon IconFor(int flags) {
 }
 
 int ShowMessageBox(int flags, const std::string& caption, const std::string& text) {
+    if (flags & MbYesNo) {
+        QMessageBox box(IconFor(flags), QString::fromUtf8(caption.c_str()),
+                        QString::fromUtf8(text.c_str()), QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? IdYes : IdNo;
+    }
     const bool withCancel = (flags & MbOkCancel) != 0;
     QMessageBox box(IconFor(flags), QString::fromUtf8(caption.c_str()),
                     QString::fromUtf8(text.c_str()),

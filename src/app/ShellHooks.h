@@ -9,10 +9,11 @@
 enum MessageBoxFlags : int {
     MbOk = 0x00,
     MbOkCancel = 0x01,
+    MbYesNo = 0x04,
     MbIconQuestion = 0x20,
     MbIconInformation = 0x40,
 };
-enum MessageBoxAnswer : int { IdOk = 1, IdCancel = 2 };
+enum MessageBoxAnswer : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 
 inline constexpr int MessageTextSize = 4000;
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -178,9 +179,40 @@ void CliRun::entryEnded(const VideoEntry* entry) {
     if (found == itemOfEntry_.end()) return;
     Item& item = items_[found->second];
     itemOfEntry_.erase(found);
+    report(outcomeOf(item, false));
     item.entry = nullptr;
-    report(EntryOutcome(item.input, entry, false));
     finishWhenDone();
+}
+
+ItemOutcome CliRun::outcomeOf(const Item& item, bool interrupted) const {
+    ItemOutcome outcome = EntryOutcome(item.input, item.entry, interrupted);
+    outcome.listItem = item.listItem;
+    return outcome;
+}
+
+bool CliRun::addWholeList(const VideoEntry* entry, int count, bool more) {
+    const auto found = itemOfEntry_.find(entry);
+    if (found != itemOfEntry_.end()) {
+        Item& item = items_[found->second];
+        item.listItem = 1;
+        if (more) {
+            clearProgress();
+            Refuse(item.input.toStdString() + " holds more than " + std::to_string(count) +
+                   " videos; the first " + std::to_string(count) + " are added");
+        }
+    }
+    return true;
+}
+
+void CliRun::listItemAdded(const VideoEntry* entry, const VideoEntry* added) {
+    const auto found = itemOfEntry_.find(entry);
+    if (found == itemOfEntry_.end()) return;
+    const QString input = items_[found->second].input;
+    int number = 0;
+    for (const Item& item : items_)
+        if (item.input == input) number = std::max(number, item.listItem);
+    items_.push_back({input, added, -1, number + 1});
+    itemOfEntry_[added] = items_.size() - 1;
 }
 
 void CliRun::encoderMissing() {
@@ -210,7 +242,7 @@ void CliRun::interrupt(int signal) {
     EndAllJobs(context_);
     for (Item& item : items_) {
         if (item.entry == nullptr) continue;
-        report(EntryOutcome(item.input, item.entry, true));
+        report(outcomeOf(item, true));
         item.entry = nullptr;
     }
     itemOfEntry_.clear();

@@ -37,6 +37,9 @@ public:
     void workBusy(bool) override {}
     void entryEnded(const VideoEntry* entry) override;
     void encoderMissing() override;
+    // Every video of a list is added, without a question.
+    bool addWholeList(const VideoEntry* entry, int count, bool more) override;
+    void listItemAdded(const VideoEntry* entry, const VideoEntry* item) override;
 
 private:
     struct Item {
@@ -44,9 +47,12 @@ private:
         // While its run has not been reported; nullptr afterwards (the list may drop it).
         const VideoEntry* entry = nullptr;
         std::int16_t shownStatus = -1;
+        // Its number in the list behind input, from 1; 0 for an input of one video.
+        int listItem = 0;
     };
 
     void addItem(const QString& argument);
+    ItemOutcome outcomeOf(const Item& item, bool interrupted) const;
     void report(const ItemOutcome& outcome);
     void interrupt(int signal);
     void finishWhenDone();

@@ -54,6 +54,7 @@ ItemOutcome EntryOutcome(const QString& input, const VideoEntry* entry, bool int
 QByteArray JsonLine(const ItemOutcome& outcome) {
     QJsonObject object;
     object.insert(QStringLiteral("input"), outcome.input);
+    if (outcome.listItem > 0) object.insert(QStringLiteral("item"), outcome.listItem);
     object.insert(QStringLiteral("status"), QString::fromLatin1(StatusWord(outcome.status)));
     if (!outcome.output.empty()) object.insert(QStringLiteral("output"), Text(outcome.output));
     object.insert(QStringLiteral("title"), Text(outcome.title));
@@ -66,6 +67,7 @@ QByteArray HumanLine(const ItemOutcome& outcome) {
     QByteArray line = StatusWord(outcome.status);
     line += ": ";
     line += outcome.input.toUtf8();
+    if (outcome.listItem > 0) line += " #" + QByteArray::number(outcome.listItem);
     if (outcome.status == ItemOutcome::Ok) {
         line += " -> ";
         line += outcome.output.c_str();

@@ -29,14 +29,21 @@ std::int64_t FileSizeOf(const char* path) {
 }
 
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
-               std::atomic<int>* encoderPid, EncoderProgressReport report, std::string* reason) {
+               std::atomic<int>* encoderPid, EncoderProgressReport report, std::string* reason,
+               const char* soundPath) {
     // Only today's presets copy what fits, so only they need to know the input's streams.
     const TodayPreset* today = FindTodayPreset(presetId);
-    const InputStreams streams = today != nullptr && today->picture != TodayPicture::AsItIs
-                                     ? ProbeInputStreams(encoderPath, inputPath, encoderPid)
-                                     : InputStreams{};
-    std::vector<std::string> arguments = TranslateEncoderArguments(AddTodayArguments(
-        BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId), presetId, streams));
+    const bool probe = today != nullptr && today->picture != TodayPicture::AsItIs;
+    const InputStreams streams =
+        probe ? ProbeInputStreams(encoderPath, inputPath, encoderPid) : InputStreams{};
+    SoundInput sound;
+    if (soundPath != nullptr) {
+        sound.path = soundPath;
+        if (probe) sound.streams = ProbeInputStreams(encoderPath, soundPath, encoderPid);
+    }
+    std::vector<std::string> arguments = TranslateEncoderArguments(
+        AddTodayArguments(BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId),
+                          presetId, streams, soundPath != nullptr ? &sound : nullptr));
     // A working name tells the encoder no container; the output's own name does.
     const std::string finalPath = OutputPathOfWorkingName(outputPath);
     if (!finalPath.empty()) NameOutputContainer(&arguments, finalPath);

@@ -32,10 +32,11 @@ inline constexpr int EncoderLostExitCode = ChildLostExitCode;
 // stored in *encoderPid (when given), and 0 again before the process is released. With a report,
 // the encoder tells its progress through it (see AskEncoderProgress). *reason (when given) gets one
 // line that says why it failed: the encoder's own error line when it wrote one; empty on success
-// and for EncoderNotStarted.
+// and for EncoderNotStarted. soundPath (when given) is a second input that holds the sound: the
+// picture of inputPath and that sound are joined in the one run.
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
                std::atomic<int>* encoderPid = nullptr, EncoderProgressReport report = {},
-               std::string* reason = nullptr);
+               std::string* reason = nullptr, const char* soundPath = nullptr);
 
 // Kills the encoder whose pid RunEncoder stored in *pid, if it is still running. For shutdown:
 // the output of an unfinished entry is deleted anyway.

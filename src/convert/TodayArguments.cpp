@@ -1,5 +1,6 @@
 #include "convert/TodayArguments.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "presets/TodayPresets.h"
@@ -93,10 +94,12 @@ void AddPicture(Arguments* options, const TodayPreset& preset, const InputStream
     options->insert(options->end(), {"-vf", FrameFilter(preset.maxHeight), "-fpsmax", "60"});
 }
 
-void AddSound(Arguments* options, const TodayPreset& preset, const InputStream* sound) {
-    // Sound alone must have a sound stream; beside a picture it may be missing.
-    options->insert(options->end(),
-                    {"-map", preset.picture == TodayPicture::None ? "0:a:0" : "0:a:0?"});
+void AddSound(Arguments* options, const TodayPreset& preset, const InputStream* sound,
+              const std::string& from) {
+    // Sound alone must have a sound stream, and so must the sound of a pair; beside a picture of
+    // the same input it may be missing.
+    const bool required = preset.picture == TodayPicture::None || from != "0";
+    options->insert(options->end(), {"-map", from + (required ? ":a:0" : ":a:0?")});
     if (SoundFits(preset, sound)) {
         options->insert(options->end(), {"-c:a", "copy"});
         return;
@@ -106,18 +109,23 @@ void AddSound(Arguments* options, const TodayPreset& preset, const InputStream* 
         options->insert(options->end(), {"-b:a", std::to_string(preset.soundKbps) + "k"});
 }
 
-Arguments TodayOptions(const TodayPreset& preset, const InputStreams& input) {
+Arguments TodayOptions(const TodayPreset& preset, const InputStreams& input,
+                       const SoundInput* soundInput) {
+    // A pair's sound comes from the second input.
+    const std::string soundFrom = soundInput != nullptr ? "1" : "0";
+    const InputStreams& soundStreams = soundInput != nullptr ? soundInput->streams : input;
     if (preset.picture == TodayPicture::AsItIs) {
         // Every picture and sound stream as it is; other kinds (data, subtitles in a format the
         // container lacks) could make the copy fail.
-        return {"-map", "0:v?", "-map", "0:a?", "-c", "copy"};
+        return {"-map", "0:v?", "-map", soundFrom + ":a" + (soundInput != nullptr ? "" : "?"),
+                "-c", "copy"};
     }
     // Nothing is taken to fit when the probe gave no answer.
     const InputStream* picture = input.known ? input.first("video") : nullptr;
-    const InputStream* sound = input.known ? input.first("audio") : nullptr;
+    const InputStream* sound = soundStreams.known ? soundStreams.first("audio") : nullptr;
     Arguments options;
     if (preset.picture != TodayPicture::None) AddPicture(&options, preset, picture);
-    AddSound(&options, preset, sound);
+    AddSound(&options, preset, sound, soundFrom);
     // MP4 and M4A: the index at the front, so that a player can start before the whole file.
     if (preset.picture == TodayPicture::H264 ||
         (preset.picture == TodayPicture::None && preset.sound == TodaySound::Aac))
@@ -128,10 +136,21 @@ Arguments TodayOptions(const TodayPreset& preset, const InputStreams& input) {
 } // namespace
 
 std::vector<std::string> AddTodayArguments(std::vector<std::string> arguments, int presetId,
-                                           const InputStreams& input) {
+                                           const InputStreams& input, const SoundInput* sound) {
+    if (arguments.empty()) return arguments;
     const TodayPreset* preset = FindTodayPreset(presetId);
-    if (preset == nullptr || arguments.empty()) return arguments;
-    const Arguments options = TodayOptions(*preset, input);
+    Arguments options;
+    if (preset != nullptr) {
+        options = TodayOptions(*preset, input, sound);
+    } else if (sound != nullptr) {
+        options = {"-map", "0:v:0?", "-map", "1:a:0"};
+    }
     arguments.insert(arguments.end() - 1, options.begin(), options.end());
+    if (sound != nullptr) {
+        const auto first = std::find(arguments.begin(), arguments.end(), "-i");
+        const auto after = first == arguments.end() || first + 1 == arguments.end() ? first
+                                                                                   : first + 2;
+        arguments.insert(after, {"-i", sound->path});
+    }
     return arguments;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "entries/WorkerThread.h"
 
@@ -37,6 +38,10 @@ struct VideoEntry {
     char* source = nullptr;
     char* title = nullptr;      // guarded by textLock once a worker runs
     char* outputPath = nullptr; // guarded by textLock once a worker runs
+    // Which video of the list behind source this entry is (the extractor's id); empty for an
+    // address of one video. Kept in memory only. Written before the entry's run starts or by its
+    // own run.
+    std::string listItemId;
     // Why the last run ended badly, one line; empty otherwise. Kept in memory only (the list
     // file has no place for it). Guarded by textLock: the worker writes, the UI thread reads.
     char* reason = nullptr;

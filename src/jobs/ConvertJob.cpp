@@ -80,6 +80,6 @@ int RunConvertJob(VideoEntry* entry) {
     char baseName[PathBufferSize];
     SplitPathFull(entry->source, nullptr, nullptr, baseName, nullptr);
     SetEntryTitle(entry, baseName);
-    ConvertEntry(entry, entry->source, folders.destFolder, baseName);
+    ConvertEntry(entry, entry->source, nullptr, folders.destFolder, baseName);
     return 1;
 }

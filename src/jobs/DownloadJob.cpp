@@ -19,6 +19,11 @@
 
 namespace {
 
+// A site answers so once a stream's address has expired.
+bool AddressExpired(const HttpFailure& failure) {
+    return failure.httpStatus == 403 || failure.httpStatus == 410;
+}
+
 // Stream, then conversion; returns the run's final status. The transfer slot is given back
 // before the conversion waits for its own.
 EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
@@ -26,21 +31,32 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     StreamSource source;
     EntryStatus found = FindStreamSource(entry, pageFile, &source);
     if (found != StatusDownloading) return found;
+    // A pair's sound has a file of its own (with the prefix that leftovers are known by).
+    TempFile soundFile(folders.tempFolder, "flv");
     HttpFailure failure;
-    int result = FetchStream(entry, source, streamFile, &failure);
+    int result = FetchStream(entry, source, streamFile, soundFile, &failure);
     if (result == HttpNotMedia) {
         // A page, not a file: the extractor finds its stream.
         found = ExtractStreamSource(entry, &source);
         if (found != StatusDownloading) return found;
         failure = HttpFailure{};
-        result = FetchStream(entry, source, streamFile, &failure);
+        result = FetchStream(entry, source, streamFile, soundFile, &failure);
+    }
+    if (result == HttpUrlFailed && AddressExpired(failure) && !source.formats.empty()) {
+        // Stream addresses that are no longer served: the same streams at their new addresses.
+        found = ExtractSameStreams(entry, &source);
+        if (found != StatusDownloading) return found;
+        failure = HttpFailure{};
+        result = FetchStream(entry, source, streamFile, soundFile, &failure);
     }
     if (result != HttpComplete) return TransferFailure(entry, result, failure);
     const EntryStatus whole = CheckStreamLength(entry, streamFile.path());
     if (whole != StatusDownloading) return whole;
     transfer.release();
 
-    return ConvertEntry(entry, streamFile.path(), folders.destFolder, source.title.c_str());
+    const bool pair = !source.sound.address.empty();
+    return ConvertEntry(entry, streamFile.path(), pair ? soundFile.path() : nullptr,
+                        folders.destFolder, source.title.c_str());
 }
 
 VideoEntry* EntryAtRow(const JobContext& context, int row) {
@@ -64,6 +80,8 @@ int RunDownloadJob(VideoEntry* entry) {
     entry->status.store(StatusGetVideoInfo);
     JobSlotLease transfer(ContextOf(entry).queue, JobSlot::Transfer, entry, &ShowEntryWaiting);
     if (!transfer.held()) {
+        // A plan made for this run goes with it.
+        ContextOf(entry).listPlans.take(entry);
         entry->status.store(StatusCancelled);
     } else {
         TempFile pageFile(folders.tempFolder, "htm");

@@ -85,8 +85,8 @@ int GiveOutputItsName(JobContext& context, VideoEntry* entry, WorkingFile& worki
 
 } // namespace
 
-EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folder,
-                         const char* stem) {
+EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
+                         const char* folder, const char* stem) {
     JobContext& context = ContextOf(entry);
     JobSlotLease slot(context.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
     if (!slot.held()) return context.closing() ? StatusConverting : Finish(entry, StatusCancelled);
@@ -118,7 +118,7 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folde
         reason = WithCause(WorkingFileReason, working->error());
     } else if (working) {
         code = RunEncoder(context.encoderPath, input, working->path().c_str(), entry->preset,
-                          &entry->encoderPid, progress.report(), &reason);
+                          &entry->encoderPid, progress.report(), &reason, soundInput);
     }
     slot.release();
     // Stopped while the encoder ran: whatever it wrote goes with the working file, even a

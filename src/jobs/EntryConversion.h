@@ -10,6 +10,7 @@
 // is OK and saved at once. Every other end removes the working file. Stores and shows the final
 // status, which it returns; a failure gets its reason. A Stop (the entry's cancel flag) while it
 // waits or converts ends it Cancelled, without an output. Once the program is closing nothing is
-// started and the result is StatusConverting: the shutdown cancels the entry.
-EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* folder,
-                         const char* stem);
+// started and the result is StatusConverting: the shutdown cancels the entry. soundInput (may be
+// null) is a second input holding the sound, joined with input's picture in the same encoder run.
+EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
+                         const char* folder, const char* stem);

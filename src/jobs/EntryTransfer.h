@@ -2,6 +2,8 @@
 // temporary file with the entry's progress shown and its Stop watched.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,13 +11,31 @@
 #include "jobs/TempFile.h"
 #include "site/Http.h"
 
-// Where a run's stream is and what it is called.
-struct StreamSource {
+// One file to fetch.
+struct StreamRequest {
     std::string address;
     // Request headers the stream needs ("Name: value"), from the extractor.
     std::vector<std::string> headers;
+    // Fetched in ranges of this many bytes (0: in one request), as some sites need.
+    std::int64_t rangeBytes = 0;
+    // The file's size when the extractor knows it, else -1.
+    std::int64_t size = -1;
+};
+
+// Where a run's stream is and what it is called.
+struct StreamSource {
+    // The one file, or the picture of a pair.
+    StreamRequest stream;
+    // The sound of a pair, fetched beside the picture; no address otherwise.
+    StreamRequest sound;
+    // The page has sound and no picture.
+    bool soundOnly = false;
     // The title as a file-name stem.
     std::string title;
+    // Where the extractor found the streams, and its ids for them ("137+140"): enough to ask for
+    // the same streams again. Empty for streams found without it.
+    std::string pageAddress;
+    std::string formats;
     // Only the answer can tell whether the address is a media file; when it is not
     // (HttpNotMedia), the address is a page for the extractor.
     bool mustBeMedia = false;
@@ -24,10 +44,18 @@ struct StreamSource {
 // Worker: fetches the entry's watch page into pageFile, as far as the parser reads.
 int FetchWatchPage(VideoEntry* entry, const TempFile& pageFile, HttpFailure* failure);
 
-// Worker: fetches the stream into streamFile. The entry takes the source's title and shows
+// Worker: fetches the stream into streamFile (and a pair's sound into soundFile at the same
+// time, the entry's progress counting both). The entry takes the source's title and shows
 // "Downloading" from the first byte on (at once, unless mustBeMedia leaves that to the answer).
 int FetchStream(VideoEntry* entry, const StreamSource& source, const TempFile& streamFile,
-                HttpFailure* failure);
+                const TempFile& soundFile, HttpFailure* failure);
+
+// Worker: fetches one file of a run into destination as HttpGetToFile does, with the request's
+// headers; a request with rangeBytes is fetched range by range into the same file, reported as
+// one transfer of the whole file.
+int FetchRequest(const StreamRequest& request, const char* destination, HttpFileRules rules,
+                 ProgressCallback callback, void* context,
+                 const std::atomic<std::uint8_t>* cancel, HttpFailure* failure);
 
 // Worker, after the stream's transfer completed: a stream that came without a Content-Length
 // (its end was only the connection closing) and holds clearly less media than its container

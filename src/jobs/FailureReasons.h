@@ -13,3 +13,5 @@ inline constexpr char NoOutputNameReason[] =
 inline constexpr char WorkingFileReason[] =
     "the working file could not be made in the destination folder";
 inline constexpr char OutputRenameReason[] = "the finished output could not be given its name";
+// Not a failure: a page of sound alone asked for with a video preset gives the sound.
+inline constexpr char SoundOnlyNote[] = "the page has sound only; the result has no picture";

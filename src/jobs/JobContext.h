@@ -11,6 +11,7 @@
 #include "entries/ListLock.h"
 #include "jobs/JobEvents.h"
 #include "jobs/JobQueue.h"
+#include "jobs/ListPlans.h"
 #include "site/Http.h"
 #include "store/Settings.h"
 #include "support/Strings.h"
@@ -36,6 +37,8 @@ struct JobContext {
     std::atomic<std::uint8_t> encoderMissingTold{0};
     // How long a transfer may receive nothing before it fails.
     long transferStallMs = HttpStallLimitMs;
+    // The plans of list items added from one answer, until each item's run takes its own.
+    ListPlans listPlans;
 
     bool closing() const { return appClosing.load(std::memory_order_acquire) != 0; }
 };

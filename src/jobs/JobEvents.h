@@ -21,4 +21,14 @@ public:
     // about to write its output): saves it now; the job waits for the ticket outside the call.
     // Nothing to wait for where no list file is kept.
     virtual ListSaveTicket saveEntryList() { return {}; }
+    // A download found count videos behind its address (more: the list holds more than count,
+    // which is then the most that are added). True to add them all; the entry becomes the first.
+    virtual bool addWholeList(const VideoEntry* entry, int count, bool more) {
+        (void)entry, (void)count, (void)more;
+        return true;
+    }
+    // An entry for a further video of entry's list was added (after the answer above was yes).
+    virtual void listItemAdded(const VideoEntry* entry, const VideoEntry* item) {
+        (void)entry, (void)item;
+    }
 };

@@ -2,6 +2,8 @@
 // file, or the extractor for today's pages.
 #pragma once
 
+#include <string>
+
 #include "entries/VideoEntry.h"
 #include "jobs/EntryTransfer.h"
 #include "jobs/TempFile.h"
@@ -16,3 +18,10 @@ EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, Stream
 // Worker: the extractor's stream for the entry's address; the same results. The row shows
 // "Get Video Info  " meanwhile, and Stop or shutdown end the extractor.
 EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source);
+
+// Worker: the same streams of the same page again, from a source that the extractor filled (its
+// addresses have expired); the same results.
+EntryStatus ExtractSameStreams(VideoEntry* entry, StreamSource* source);
+
+// text as a file-name stem ("video_clip" when nothing of it is left).
+std::string FileNameTitle(const std::string& text);

@@ -35,19 +35,25 @@ std::string FindExtractor() {
     return ChooseExtractor(candidate);
 }
 
-std::string FormatSelector(const StreamNeed& need) {
-    return need.audioOnly ? "ba/b" : "b/bv*+ba";
-}
-
 std::vector<std::string> ExtractorArguments(const std::string& extractor,
-                                            const std::string& address, const StreamNeed& need) {
-    return {extractor, "--dump-single-json", "--no-playlist", "-f", FormatSelector(need), "--",
+                                            const std::string& address, const StreamNeed& need,
+                                            const std::string& formats) {
+    return {extractor,
+            "--dump-single-json",
+            "--flat-playlist",
+            "--playlist-end",
+            std::to_string(ExtractorListItems),
+            "-f",
+            formats.empty() ? FormatSelector(need) : formats,
+            "-S",
+            FormatSort(need),
+            "--",
             address};
 }
 
 ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& address,
                              const StreamNeed& need, const std::atomic<std::uint8_t>* cancel,
-                             std::atomic<int>* pid) {
+                             std::atomic<int>* pid, const std::string& formats) {
     std::string json;
     ChildOptions options;
     options.pid = pid;
@@ -60,7 +66,7 @@ ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& ad
         if (!line.empty() && line.front() == '{') json.assign(line);
         return true;
     };
-    const ChildResult run = RunChildProcess(ExtractorArguments(extractor, address, need), options);
+    const ChildResult run = RunChildProcess(ExtractorArguments(extractor, address, need, formats), options);
     switch (run.end) {
     case ChildEnd::NotStarted:
         return Failure(ExtractorOutcome::NotStarted, "the extractor could not be started");
@@ -83,13 +89,13 @@ ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& ad
     ExtractedVideo video;
     if (!ParseExtractorJson(json, &video))
         return Failure(ExtractorOutcome::Failed, "the extractor's answer is damaged");
-    const int chosen = ChooseStream(video.formats, need);
-    if (chosen < 0)
-        return Failure(ExtractorOutcome::NoStream, "no single-file stream over http(s)");
     ExtractorAnswer answer;
+    answer.plan = MakeStreamPlan(video, address);
+    // Segmented streams are planned but not fetched yet: for now they end as no stream.
+    if (answer.plan.kind == PlanKind::NoStream || answer.plan.kind == PlanKind::Segmented)
+        return Failure(ExtractorOutcome::NoStream, answer.plan.reason);
     answer.outcome = ExtractorOutcome::Found;
-    answer.title = video.title;
-    answer.stream = video.formats[static_cast<std::size_t>(chosen)];
+    answer.title = answer.plan.title;
     return answer;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "site/StreamChoice.h"
+#include "site/StreamPlan.h"
 
 inline constexpr char ExtractorFileName[] = "yt-dlp";
 // The Debian package that holds it, named in the message shown without it.
@@ -24,15 +24,19 @@ std::string FindExtractor();
 // The same rule for a given program-folder candidate.
 std::string ChooseExtractor(const std::string& programFolderExtractor);
 
-// yt-dlp's format selector for the need. It only keeps yt-dlp from refusing the address when
-// no stream matches exactly; ChooseStream decides among every stream the document lists.
-std::string FormatSelector(const StreamNeed& need);
+// Items of a list asked for: one more than are added, so that a longer list is seen.
+inline constexpr std::size_t ExtractorListItems = PlanListLimit + 1;
+
+// yt-dlp chooses the streams, ranked by the need's sort; formats (yt-dlp's format ids, "137+140")
+// asks for those streams again instead. A list answers with its items unread (flat), so that a
+// long one answers quickly.
 std::vector<std::string> ExtractorArguments(const std::string& extractor,
-                                            const std::string& address, const StreamNeed& need);
+                                            const std::string& address, const StreamNeed& need,
+                                            const std::string& formats = {});
 
 enum class ExtractorOutcome {
-    Found,      // title and stream are set
-    NoStream,   // the document lists no single file over http(s)
+    Found,      // title and plan are set
+    NoStream,   // nothing in the document can be fetched (reason says why)
     Failed,     // the extractor failed (reason says why), or its document is damaged
     TimedOut,   // it ran longer than ExtractorTimeLimitMs
     Cancelled,  // the cancel flag ended it
@@ -42,16 +46,16 @@ enum class ExtractorOutcome {
 struct ExtractorAnswer {
     ExtractorOutcome outcome = ExtractorOutcome::NotStarted;
     std::string title;
-    StreamFormat stream;
+    StreamPlan plan;
     // Why it failed: the extractor's last error line, or our own words.
     std::string reason;
 };
 
-// Runs the extractor for address and chooses the stream for need. While it runs its pid is in
-// *pid (when given); cancel (when given) ends it.
+// Runs the extractor for address and makes the plan of its answer. While it runs its pid is in
+// *pid (when given); cancel (when given) ends it. formats as for ExtractorArguments.
 ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& address,
                              const StreamNeed& need, const std::atomic<std::uint8_t>* cancel,
-                             std::atomic<int>* pid);
+                             std::atomic<int>* pid, const std::string& formats = {});
 
 // The extractor's version text ("2023.03.04"), empty when it does not answer within a few
 // seconds or cancel (when given) is set.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -19,6 +21,21 @@ std::string Text(const QJsonObject& object, const char* key) {
 double Number(const QJsonObject& object, const char* key) {
     const QJsonValue value = object.value(QLatin1String(key));
     return value.isDouble() ? value.toDouble() : 0;
+}
+
+// A byte count: a whole number of at least 0 and at most 2^53, else missing.
+std::int64_t ByteCount(const QJsonValue& value, std::int64_t missing) {
+    if (!value.isDouble()) return missing;
+    const double number = value.toDouble();
+    if (!(number >= 0 && number <= 9007199254740992.0)) return missing;
+    return static_cast<std::int64_t>(number);
+}
+
+// yt-dlp names ids as text, some sites as numbers.
+std::string IdText(const QJsonObject& object) {
+    const QJsonValue value = object.value(QLatin1String("id"));
+    if (value.isDouble()) return QString::number(value.toDouble(), 'g', 17).toStdString();
+    return value.isString() ? value.toString().toStdString() : std::string();
 }
 
 bool SaysNone(const QJsonObject& object, const char* key) {
@@ -90,7 +107,72 @@ StreamFormat FormatFrom(const QJsonObject& object) {
     format.videoCodec = Text(object, "vcodec");
     format.audioCodec = Text(object, "acodec");
     format.headers = StreamRequestHeaders(HeaderPairs(object), Text(object, "cookies"));
+    format.formatId = Text(object, "format_id");
+    format.ext = Text(object, "ext");
+    format.fileSize = ByteCount(object.value(QLatin1String("filesize")), -1);
+    const QJsonObject downloader = object.value(QLatin1String("downloader_options")).toObject();
+    format.chunkBytes = ByteCount(downloader.value(QLatin1String("http_chunk_size")), 0);
+    format.manifestUrl = Text(object, "manifest_url");
+    format.fragmentBaseUrl = Text(object, "fragment_base_url");
+    const QJsonArray fragments = object.value(QLatin1String("fragments")).toArray();
+    format.fragments.reserve(static_cast<std::size_t>(fragments.size()));
+    for (const QJsonValue& value : fragments) {
+        const QJsonObject fragment = value.toObject();
+        format.fragments.push_back(
+            {Text(fragment, "url"), Text(fragment, "path"), Number(fragment, "duration")});
+    }
     return format;
+}
+
+// yt-dlp numbers the videos it finds in a page's <video> elements even when there is one.
+void DropLoneVideoNumber(const QJsonObject& object, std::string* title) {
+    const std::string numbered = " (1)";
+    if (Text(object, "extractor_key") == "HTML5MediaEmbed" && title->size() > numbered.size() &&
+        title->compare(title->size() - numbered.size(), numbered.size(), numbered) == 0)
+        title->erase(title->size() - numbered.size());
+}
+
+void ReadVideo(const QJsonObject& object, ExtractedVideo* video) {
+    video->id = IdText(object);
+    video->title = Text(object, "title");
+    DropLoneVideoNumber(object, &video->title);
+    video->pageUrl = Text(object, "webpage_url");
+    video->url = Text(object, "url");
+    const std::string type = Text(object, "_type");
+    video->flat = type == "url" || type == "url_transparent";
+    const QJsonValue entries = object.value(QLatin1String("entries"));
+    video->isList = type == "playlist" || type == "multi_video" || entries.isArray();
+    video->formats.clear();
+    video->chosen.clear();
+    video->entries.clear();
+    if (video->isList) {
+        // The items of a list are read one level deep: a list inside a list stays unread.
+        for (const QJsonValue& value : entries.toArray()) {
+            if (video->entries.size() == ExtractedEntriesLimit) break;
+            const QJsonObject item = value.toObject();
+            ExtractedVideo entry;
+            if (item.value(QLatin1String("entries")).isArray() ||
+                Text(item, "_type") == "playlist") {
+                entry.isList = true;
+                entry.id = IdText(item);
+                entry.title = Text(item, "title");
+            } else {
+                ReadVideo(item, &entry);
+            }
+            video->entries.push_back(std::move(entry));
+        }
+        return;
+    }
+    if (video->flat) return;
+    const QJsonArray formats = object.value(QLatin1String("formats")).toArray();
+    for (const QJsonValue& value : formats)
+        if (value.isObject()) video->formats.push_back(FormatFrom(value.toObject()));
+    const QJsonArray requested = object.value(QLatin1String("requested_formats")).toArray();
+    for (const QJsonValue& value : requested)
+        if (value.isObject()) video->chosen.push_back(FormatFrom(value.toObject()));
+    // Without parts, the document's own stream is the chosen one (or its only one).
+    if (video->chosen.empty() && !video->url.empty()) video->chosen.push_back(FormatFrom(object));
+    if (formats.isEmpty() && !video->url.empty()) video->formats.push_back(FormatFrom(object));
 }
 
 } // namespace
@@ -125,17 +207,6 @@ bool ParseExtractorJson(std::string_view json, ExtractedVideo* video) {
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray(json.data(), static_cast<qsizetype>(json.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return false;
-    const QJsonObject root = document.object();
-    video->title = Text(root, "title");
-    // yt-dlp numbers the videos it finds in a page's <video> elements even when there is one.
-    const std::string numbered = " (1)";
-    if (Text(root, "extractor_key") == "HTML5MediaEmbed" && video->title.size() > numbered.size() &&
-        video->title.compare(video->title.size() - numbered.size(), numbered.size(), numbered) == 0)
-        video->title.erase(video->title.size() - numbered.size());
-    video->formats.clear();
-    const QJsonArray formats = root.value(QLatin1String("formats")).toArray();
-    for (const QJsonValue& value : formats)
-        if (value.isObject()) video->formats.push_back(FormatFrom(value.toObject()));
-    if (formats.isEmpty() && !Text(root, "url").empty()) video->formats.push_back(FormatFrom(root));
+    ReadVideo(document.object(), video);
     return true;
 }

@@ -202,6 +202,13 @@ public:
             curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
             curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         }
+        char range[48];
+        if (rules_.rangeFirst >= 0) {
+            std::snprintf(range, sizeof range, "%lld-%lld",
+                          static_cast<long long>(rules_.rangeFirst),
+                          static_cast<long long>(rules_.rangeLast));
+            curl_easy_setopt(h, CURLOPT_RANGE, range);
+        }
         lastActivityTick_ = TickCount();
         // Should the stepped wait be unavailable, libcurl's own low-speed limit (whole seconds, one
         // more than the limit) stands in for the stall limit.
@@ -301,7 +308,8 @@ private:
         info_.bytesDone = 0;
         startTick_ = TickCount();
         report(PhaseReceiving);
-        stream_.reset(RecordStream_Open(path_, StreamWrite));
+        const int mode = rules_.rangeFirst >= 0 ? StreamAppend : StreamWrite;
+        stream_.reset(RecordStream_Open(path_, mode));
         if (!stream_) return false;
         regularDestination_ = IsRegularFile(path_);
         const std::int64_t expected = rules_.cutAtBytes >= 0 && contentLength_ > rules_.cutAtBytes

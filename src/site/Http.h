@@ -63,6 +63,10 @@ struct HttpFileRules {
     // Request headers to send, "Name: value" each; one named User-Agent takes the place of the
     // agent argument.
     std::vector<std::string> headers;
+    // Only these bytes of the file (first to last, both counted), appended to the destination,
+    // which is kept as it is before the body. -1: the whole file into an emptied destination.
+    std::int64_t rangeFirst = -1;
+    std::int64_t rangeLast = -1;
 };
 
 inline constexpr int HttpFailureTextSize = 256;

@@ -1,9 +1,16 @@
-// Which of the streams an extractor found is fetched: one file with picture and sound over
-// http(s), no larger than the conversion can use.
+// The streams an extractor describes, and what we ask it to choose among them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// One piece of a segmented stream: its own address, or a path below the stream's base address.
+struct StreamFragment {
+    std::string url;
+    std::string path;
+    double seconds = 0; // 0: unknown
+};
 
 // One stream as the extractor describes it; a missing number is 0, a missing codec unknown.
 struct StreamFormat {
@@ -17,26 +24,33 @@ struct StreamFormat {
     std::string videoCodec; // the extractor's codec names ("avc1.64001F", "mp4a.40.2"); empty:
     std::string audioCodec; // unknown
     std::vector<std::string> headers; // "Name: value" request headers the stream needs
+    std::string formatId;   // the extractor's name for the format ("137", "hls-720p")
+    std::string ext;        // the file's extension as the extractor names it ("mp4", "m4a")
+    std::int64_t fileSize = -1;   // bytes, -1 when unknown
+    std::int64_t chunkBytes = 0;  // fetch in ranges of this size (0: in one request)
+    // Segmented streams (HLS, DASH): the manifest, and the pieces as the extractor lists them.
+    std::string manifestUrl;
+    std::string fragmentBaseUrl;
+    std::vector<StreamFragment> fragments;
 };
 
-// What the conversion needs: a picture at least this high, or sound alone at this bit rate.
+// What the conversion can use; yt-dlp ranks the streams by it and chooses.
 struct StreamNeed {
+    // The frame's height in lines; 0: as large as there is.
     int height = 0;
     bool audioOnly = false;
-    double audioKbps = 0;
-    // Codec name beginnings that the conversion can copy ("avc1", "h264"); empty: none.
-    std::vector<std::string> copyableVideo{};
-    std::vector<std::string> copyableAudio{};
+    // Sound bit rate in kbit/s; 0: as good as there is.
+    int audioKbps = 0;
+    // yt-dlp's names of the codecs the conversion copies ("h264", "aac"); empty: none.
+    std::string copyableVideo{};
+    std::string copyableAudio{};
 };
 
-// The index in formats (which come worst first, as the extractor ranks them) of the stream to
-// fetch, -1 when none is a single file over http(s).
-// For pictures: of the streams with picture and sound, the smallest whose height is at least
-// need.height, else the largest there is. For sound alone: the same rule over the sound-only
-// streams with the bit rate in place of the height; without any sound-only stream, the smallest
-// stream with picture and sound. Among equals the extractor's lower rank wins. A picture stream
-// whose codecs the conversion can copy wins over the others of the height the rule chose.
-int ChooseStream(const std::vector<StreamFormat>& formats, const StreamNeed& need);
-
-// A single file fetched over http or https (not a playlist, not a fragmented stream).
-bool IsSingleFileHttp(const StreamFormat& format);
+// yt-dlp's format selector: sound alone for a sound preset (a picture stream only where the page
+// has nothing else), else the best picture with the best sound, or the best single file.
+std::string FormatSelector(const StreamNeed& need);
+// yt-dlp's format sort for the need: the picture up to the frame's height (the largest that does
+// not exceed it, else the smallest above), codecs the conversion can copy, the best sound up to
+// its rate, then the smaller file; for sound alone the least picture where there must be one.
+// yt-dlp's own order decides the rest.
+std::string FormatSort(const StreamNeed& need);

@@ -100,6 +100,8 @@ RecordStream* RecordStream_Open(const char* path, int mode) {
     } else if (mode == StreamWrite) {
         // Truncated below, and only when not empty already.
         flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    } else if (mode == StreamAppend) {
+        flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
     } else {
         return nullptr;
     }
@@ -129,7 +131,8 @@ RecordStream* RecordStream_Open(const char* path, int mode) {
     stream->bufferSize = RecordStreamBufferSize;
     stream->filled = 0;
     stream->position = 0;
-    stream->mode = mode;
+    // An appending stream writes like any other.
+    stream->mode = mode == StreamAppend ? StreamWrite : mode;
     stream->file = file;
     stream->failed = 0;
     return stream;

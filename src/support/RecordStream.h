@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-enum StreamMode { StreamRead = 0, StreamWrite = 1 };
+// StreamAppend writes after what the file holds (a download fetched in ranges).
+enum StreamMode { StreamRead = 0, StreamWrite = 1, StreamAppend = 2 };
 
 inline constexpr int RecordStreamBufferSize = 10000;
 

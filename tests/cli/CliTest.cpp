@@ -246,6 +246,68 @@ TEST_F(CliTest, WithoutJsonEachItemEndsInALineForPeople) {
     EXPECT_EQ(result.err.find('\r'), std::string::npos);
 }
 
+// Every JSON object of standard output, in order.
+std::vector<QJsonObject> AllJsonLines(const std::string& out) {
+    std::vector<QJsonObject> objects;
+    for (const QByteArray& line : QByteArray::fromStdString(out).split('\n'))
+        if (!line.isEmpty()) objects.push_back(QJsonDocument::fromJson(line).object());
+    return objects;
+}
+
+// Several videos behind one address are all added without a question, each reported with its
+// number; a picture and a sound apart become one file. The stand-in extractor sits beside the
+// program, where it wins over any other.
+TEST_F(CliTest, AListBecomesOneResultPerVideoAndAPairOneFile) {
+    FakeSite site;
+    fs::copy_file(FakeSite::standInExtractor(), programFolder() + "/yt-dlp");
+    const std::string list = FakeSite::todayUrl("/flatlist");
+    const std::string pair = FakeSite::todayUrl("/pair");
+    const Result result = Run({"--json", "-p", "mp4-480", "-o", outputFolder(), list, pair},
+                              site.proxy());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<QJsonObject> objects = AllJsonLines(result.out);
+    ASSERT_EQ(objects.size(), 4u) << result.out;
+    std::map<int, std::string> items;
+    for (const QJsonObject& object : objects) {
+        EXPECT_EQ(Field(object, "status"), "ok") << result.out;
+        EXPECT_TRUE(IsMediaFile(Field(object, "output")));
+        if (Field(object, "input") == list) {
+            items[object.value(QStringLiteral("item")).toInt()] = Field(object, "title");
+        } else {
+            EXPECT_EQ(Field(object, "title"), "Stand-in Pair");
+        }
+    }
+    EXPECT_EQ(items, (std::map<int, std::string>{
+                         {1, "Stand-in Item One"}, {2, "Stand-in Item Two"}, {3, "Stand-in Item Three"}}));
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+// As a new user tries it with the real yt-dlp: a page with two videos, and a podcast page with
+// a video preset.
+TEST_F(CliTest, APageWithTwoVideosAndAPodcastPage) {
+    if (FindProgram("yt-dlp").empty()) GTEST_SKIP() << "yt-dlp is not installed";
+    FakeSite site;
+    const std::string two = FakeSite::todayUrl("/page/two");
+    const std::string podcast = FakeSite::todayUrl("/page/podcast");
+    const Result result = Run({"--json", "-p", "mp4-480", "-o", outputFolder(), two, podcast},
+                              site.proxy());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<QJsonObject> objects = AllJsonLines(result.out);
+    ASSERT_EQ(objects.size(), 3u) << result.out;
+    int videos = 0;
+    for (const QJsonObject& object : objects) {
+        EXPECT_EQ(Field(object, "status"), "ok") << result.out;
+        const std::string output = Field(object, "output");
+        EXPECT_TRUE(IsMediaFile(output)) << output;
+        if (Field(object, "input") == two) {
+            ++videos;
+        } else {
+            EXPECT_EQ(fs::path(output).extension(), ".mp4");
+        }
+    }
+    EXPECT_EQ(videos, 2);
+}
+
 // Ctrl+C and SIGTERM end every transfer and encoder, and leave no partial result, nothing in
 // Temp and no child behind.
 TEST_F(CliTest, ASignalEndsTheWorkAndLeavesNothingBehind) {

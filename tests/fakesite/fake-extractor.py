@@ -5,6 +5,19 @@ yt-dlp's arguments; the address (the argument after "--") picks what it does by 
   damaged  prints a JSON document that is cut off, exits 0
   fail     prints a warning and an error line on standard error, exits 1
   nostream prints a document whose only stream is a playlist (m3u8)
+  ftpstream a document whose stream is an ftp: address
+  pair     a picture and a sound chosen apart (/parts/guarded/: only for the stand-in's agent)
+  chunked  the same pair, to be fetched in ranges of 20,000 bytes
+  slowpair the same pair served at 32 KiB/s
+  expired  the pair with an expire= time in the past on the picture (403), unless asked for its
+           format ids with -f: then a time to come
+  revoked  the same, but the refused address names a time to come (the site refuses it early)
+  soundonly a page with sound alone
+  flatlist a list of three items left unread (item-1, item-2, item-3, each a video of its own)
+  fulllist a list of two videos read whole (ids c1, c2)
+  selflist a list whose second item is the list itself
+  ranked   a video with streams of several heights and sound rates: the real yt-dlp ranks them
+           (--load-info-json) with the arguments given
   anything else: a good document whose stream is the fake site's stand-in stream, served only to
            the agent the document names
 With --version it prints its version. Every call appends its arguments, one per line and a blank
@@ -12,10 +25,108 @@ line after them, to the file named by FAKE_EXTRACTOR_LOG when that is set."""
 
 import json
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 VERSION = "2099.01.01-stand-in"
+AGENT = "StandIn/1.0"
+PARTS = "http://videos.example/parts/"
+# Titles end in words: the old file-name rule marks a title that ends in a digit.
+NUMBERS = {"1": "One", "2": "Two", "3": "Three"}
+
+
+def picture(word="guarded/", **extra):
+    return dict({"format_id": "v120", "url": PARTS + word + "picture.mp4", "protocol": "http",
+                 "ext": "mp4", "vcodec": "avc1.42c00d", "acodec": "none", "height": 120,
+                 "width": 160, "http_headers": {"User-Agent": AGENT}}, **extra)
+
+
+def sound(word="guarded/", **extra):
+    return dict({"format_id": "a96", "url": PARTS + word + "sound.m4a", "protocol": "http",
+                 "ext": "m4a", "vcodec": "none", "acodec": "mp4a.40.2", "abr": 96,
+                 "http_headers": {"User-Agent": AGENT}}, **extra)
+
+
+def pair_document(title, first, second):
+    return {"id": "pair", "title": title, "formats": [first, second],
+            "requested_formats": [first, second],
+            "format_id": first["format_id"] + "+" + second["format_id"]}
+
+
+def one_file(video_id, title):
+    return {"id": video_id, "title": title, "url": "http://videos.example/standin/stream.mp4",
+            "protocol": "http", "ext": "mp4", "height": 240, "format_id": "mp4",
+            "http_headers": {"User-Agent": AGENT}}
+
+
+def flat(address, video_id, title):
+    return {"_type": "url", "url": address, "id": video_id, "title": title}
+
+
+def document_for(address, arguments):
+    """The answer for a word of the list above, None for the good document."""
+    chosen = arguments[arguments.index("-f") + 1] if "-f" in arguments else ""
+    base = address.rsplit("/", 1)[0]
+    last = address.rsplit("/", 1)[-1]
+    if last == "pair":
+        return pair_document("Stand-in Pair", picture(), sound())
+    if last == "chunked":
+        ranged = {"downloader_options": {"http_chunk_size": 20000}}
+        return pair_document("Stand-in Chunked", picture(**ranged), sound(**ranged))
+    if last == "slowpair":
+        return pair_document("Stand-in Slow Pair", picture("slow/"), sound("slow/"))
+    if last in ("expired", "revoked"):
+        again = chosen == "v120+a96"
+        expire = int(time.time()) + (3600 if again or last == "revoked" else -3600)
+        query = "expire=%d" % expire + ("" if again or last == "expired" else "&revoked=1")
+        return pair_document("Stand-in Expiring",
+                             picture("expired/", url=PARTS + "expired/picture.mp4?" + query),
+                             sound())
+    if last == "soundonly":
+        return dict(sound(), id="podcast", title="Stand-in Podcast", formats=[sound()])
+    if last == "ftpstream":
+        return {"title": "Over FTP", "url": "ftp://videos.example/a.mp4", "protocol": "ftp"}
+    if last.startswith("item-"):
+        return one_file("i" + last[5:], "Stand-in Item " + NUMBERS.get(last[5:], last[5:]))
+    if last == "flatlist":
+        return {"_type": "playlist", "id": "list", "title": "Stand-in List", "webpage_url": address,
+                "entries": [flat(base + "/item-%d" % n, "i%d" % n,
+                                 "Stand-in Item " + NUMBERS[str(n)]) for n in (1, 2, 3)]}
+    if last == "fulllist":
+        return {"_type": "playlist", "id": "full", "title": "Stand-in Full List",
+                "webpage_url": address,
+                "entries": [one_file("c1", "Stand-in Part One"),
+                            pair_document("Stand-in Part Two", picture(), sound()) | {"id": "c2"}]}
+    if last == "selflist":
+        return {"_type": "playlist", "id": "self", "title": "Stand-in Self", "webpage_url": address,
+                "entries": [flat(base + "/item-1", "i1", "Stand-in Item One"),
+                            flat(address, "self", "Stand-in Self Again")]}
+    return None
+
+
+def ranked(address, arguments):
+    """The real yt-dlp chooses among streams of several heights and rates, as for a real site."""
+    real = shutil.which("yt-dlp")
+    if real is None:
+        print("ERROR: yt-dlp is not installed", file=sys.stderr)
+        return 1
+    formats = [picture("", format_id="v%d" % h, height=h, width=h * 4 // 3,
+                       filesize=h * 1000, url=PARTS + "picture.mp4?f=v%d" % h)
+               for h in (144, 360, 720, 1080)]
+    formats += [sound("", format_id="a%d" % r, abr=r, filesize=r * 100,
+                      url=PARTS + "sound.m4a?f=a%d" % r) for r in (64, 160)]
+    info = {"id": "ranked", "title": "Stand-in Ranked", "formats": formats, "webpage_url": address,
+            "extractor": "generic", "extractor_key": "Generic", "original_url": address}
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump(info, f)
+    try:
+        before = arguments[:arguments.index("--")]
+        return subprocess.run([real, "--load-info-json", f.name] + before).returncode
+    finally:
+        os.unlink(f.name)
 
 
 def main():
@@ -38,7 +149,12 @@ def main():
         print("WARNING: [generic] Falling back on generic information extractor", file=sys.stderr)
         print("ERROR: Unsupported URL: " + address, file=sys.stderr)
         return 1
-    if "nostream" in address:
+    if address.endswith("/ranked"):
+        return ranked(address, arguments)
+    document = document_for(address, arguments)
+    if document is not None:
+        pass
+    elif "nostream" in address:
         document = {"title": "Playlist Only", "formats": [
             {"url": address + "/index.m3u8", "protocol": "m3u8_native", "height": 480}]}
     else:

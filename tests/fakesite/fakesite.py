@@ -7,6 +7,7 @@ import argparse
 import hashlib
 import html
 import os
+import re
 import select
 import socket
 import struct
@@ -51,9 +52,25 @@ TODAY_PAGES = {
     "slow": ("Slow Today Clip", "slow"),
     "novideo": ("Nothing To Play", None),
 }
+# Pages with more than one medium, or sound alone: key -> (og:title, <video> or <audio> elements).
+TODAY_MEDIA_PAGES = {
+    "two": ("Two Fake Clips", ['<video controls><source src="/media/clip.mp4" type="video/mp4">'
+                               '</video>',
+                               '<video controls><source src="/media/second.mp4" type="video/mp4">'
+                               '</video>']),
+    "podcast": ("Fake Podcast", ['<audio controls src="/parts/sound.m4a"></audio>']),
+}
 # The media files (served as /media/<name>.mp4 and .webm) and how each is served.
-TODAY_MEDIA = {"clip": "full", "guarded": "referer", "slow": "slow", "nolength": "nolength",
-               "cut": "cut"}
+TODAY_MEDIA = {"clip": "full", "second": "full", "guarded": "referer", "slow": "slow",
+               "nolength": "nolength", "cut": "cut"}
+# A picture and a sound apart (/parts/picture.mp4, /parts/sound.m4a): ffmpeg's arguments for each.
+PARTS = {
+    "picture.mp4": ["-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-an",
+                    "-c:v", "libx264", "-preset", "ultrafast", "-movflags", "+faststart",
+                    "-f", "mp4"],
+    "sound.m4a": ["-f", "lavfi", "-i", "sine=frequency=550:sample_rate=44100:duration=2", "-vn",
+                  "-c:a", "aac", "-b:a", "96k", "-movflags", "+faststart", "-f", "mp4"],
+}
 # The stand-in extractor names this agent for its streams (tests/fakesite/fake-extractor.py).
 STAND_IN_AGENT = "StandIn/1.0"
 
@@ -139,6 +156,18 @@ class Site:
         with open(path, "rb") as f:
             return f.read()
 
+    def part(self, name):
+        """A picture or a sound alone (PARTS), made with ffmpeg on first use."""
+        path = os.path.join(self.state_dir, "part-" + name)
+        with self.flv_lock:
+            if not os.path.exists(path):
+                temporary = path + ".part"
+                subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-y"] + PARTS[name] +
+                               [temporary], check=True, stdin=subprocess.DEVNULL)
+                os.replace(temporary, path)
+        with open(path, "rb") as f:
+            return f.read()
+
     def log(self, line):
         with self.log_lock:
             with open(os.path.join(self.state_dir, "requests.log"), "a", encoding="utf-8") as f:
@@ -187,6 +216,17 @@ def today_page(key):
     return "\n".join(lines).encode("utf-8")
 
 
+def today_media_page(key):
+    """A page with several <video> elements, or an <audio> alone."""
+    title, elements = TODAY_MEDIA_PAGES[key]
+    escaped = html.escape(title, quote=True)
+    lines = ["<!DOCTYPE html>", "<html>", "<head>", '<meta charset="utf-8">',
+             '<meta property="og:title" content="%s">' % escaped,
+             "<title>%s | Videos</title>" % escaped, "</head>", "<body>"] + elements
+    lines += ["</body>", "</html>", ""]
+    return "\n".join(lines).encode("utf-8")
+
+
 def error_page(code, text):
     return ("<html><head><title>%d %s</title></head><body><h1>%s</h1></body></html>\n"
             % (code, text, text)).encode("utf-8")
@@ -214,7 +254,10 @@ class Handler(BaseHTTPRequestHandler):
             parts = urlsplit("http://local" + self.path)
             host = (self.headers.get("Host") or "").split(":")[0]
         query = {k: v[0] for k, v in parse_qs(parts.query, keep_blank_values=True).items()}
-        self.site.log("GET %s %s" % (self.path, self.headers.get("User-Agent", "")))
+        # A range asked for follows the agent.
+        asked = self.headers.get("Range")
+        self.site.log("GET %s %s%s" % (self.path, self.headers.get("User-Agent", ""),
+                                       " " + asked if asked else ""))
         self.close_connection = True
         try:
             self.route(host, parts.path, query)
@@ -267,6 +310,10 @@ class Handler(BaseHTTPRequestHandler):
         parts = path.strip("/").split("/")
         if len(parts) == 2 and parts[0] == "page" and parts[1] in TODAY_PAGES:
             return self.send_body(today_page(parts[1]))
+        if len(parts) == 2 and parts[0] == "page" and parts[1] in TODAY_MEDIA_PAGES:
+            return self.send_body(today_media_page(parts[1]))
+        if len(parts) >= 2 and parts[0] == "parts" and parts[-1] in PARTS:
+            return self.serve_part(parts[1:], parse_qs(urlsplit(self.path).query))
         if len(parts) == 2 and parts[0] in ("media", "file"):
             name, _, extension = parts[1].partition(".")
             if parts[0] == "file" and not extension:
@@ -279,6 +326,34 @@ class Handler(BaseHTTPRequestHandler):
                 return self.send_body(error_page(403, "Forbidden"), status=403)
             return self.send_body(self.site.media("mp4"), content_type="video/mp4")
         return self.send_body(error_page(404, "Not Found"), status=404)
+
+    def serve_part(self, folders, query):
+        """/parts/[<word>/]<name>: a picture or a sound alone, with byte ranges. The word says how:
+        expired: 403 once its expire= time is past, or with revoked= in the query; guarded: 403 without the stand-in's agent;
+        slow: at 32 KiB/s."""
+        word = folders[0] if len(folders) == 2 else ""
+        expire = int(query.get("expire", ["0"])[0] or 0)
+        if (word == "expired" and (expire < time.time() or "revoked" in query)) or \
+                (word == "guarded" and self.headers.get("User-Agent") != STAND_IN_AGENT):
+            return self.send_body(error_page(403, "Forbidden"), status=403)
+        body = self.site.part(folders[-1])
+        content_type = "video/mp4" if folders[-1].endswith(".mp4") else "audio/mp4"
+        rate = SLOW_RATE if word == "slow" else 0
+        asked = re.match(r"bytes=(\d+)-(\d*)$", self.headers.get("Range", ""))
+        if not asked:
+            return self.send_body(body, content_type=content_type, rate=rate)
+        first = int(asked.group(1))
+        last = min(int(asked.group(2)) if asked.group(2) else len(body) - 1, len(body) - 1)
+        if first >= len(body):
+            return self.send_body(error_page(416, "Range Not Satisfiable"), status=416)
+        self.send_response(206)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Range", "bytes %d-%d/%d" % (first, last, len(body)))
+        self.send_header("Content-Length", str(last - first + 1))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        piece = body[first:last + 1]
+        self.write_paced(lambda offset, size: piece[offset:offset + size], len(piece), rate)
 
     def today_media(self, kind, name, extension):
         if kind == "referer" and self.headers.get("Referer") != "http://%s/page/%s" % (TODAY_HOST, name):

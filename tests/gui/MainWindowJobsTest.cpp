@@ -126,6 +126,7 @@ private slots:
     void anAddressWaitsForTheExtractor();
     void anEncoderThatCannotStartKeepsItsEntry();
     void closingWithTwoDownloadsAsksFirst();
+    void anAddressOfSeveralVideosAsksBeforeAddingThem();
     void entryConvertingAtShutdownLosesItsOutput();
 
 private:
@@ -255,6 +256,32 @@ void MainWindowJobsTest::anEncoderThatCannotStartKeepsItsEntry() {
     QVERIFY(ServeUntil([&] { return StatusAt(*window, 1) == StatusOk && Ended(*window, 1); }));
     QVERIFY(std::filesystem::is_regular_file(OutputPathAt(*window, 1)));
     QCOMPARE(StatusAt(*window, 0), std::int16_t{StatusConversionError});
+}
+
+// The window asks with its own box; Yes adds one row per further video, No cancels the row.
+void MainWindowJobsTest::anAddressOfSeveralVideosAsksBeforeAddingThem() {
+    FakeSite site;
+    ScopedProxy proxy(site.proxy());
+    ProgramFolders folders;
+    folders.writeSettings();
+    auto window = StartMainWindow(folders);
+    StrCopyN(window->state().extractorPath, FakeSite::standInExtractor().c_str(),
+             ProgramPathBufferSize);
+    shell_->answer = IdYes;
+    window->AddWatchAddress(FakeSite::todayUrl("/flatlist").c_str());
+    QVERIFY(ServeUntil([&] { return window->LVBook->lvdGetCount() == 3; }));
+    QCOMPARE(shell_->boxes.size(), size_t{1});
+    QCOMPARE(shell_->boxes[0].text, std::string("This address holds 3 videos. Add them all?"));
+    QCOMPARE(shell_->boxes[0].caption, std::string(AppTitle));
+    QCOMPARE(shell_->boxes[0].flags, int(MbYesNo | MbIconQuestion));
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(ServeUntil([&] { return StatusAt(*window, row) == StatusOk; }));
+
+    shell_->answer = IdNo;
+    window->AddWatchAddress(FakeSite::todayUrl("/flatlist").c_str());
+    QVERIFY(ServeUntil([&] { return StatusAt(*window, 3) == StatusCancelled; }));
+    QCOMPARE(shell_->boxes.size(), size_t{2});
+    QCOMPARE(window->LVBook->lvdGetCount(), 4);
 }
 
 void MainWindowJobsTest::closingWithTwoDownloadsAsksFirst() {

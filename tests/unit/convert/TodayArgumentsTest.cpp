@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,48 @@ TEST(AddTodayArguments, LeavesTheClassicPresetsAlone) {
         const Arguments classic = BuildEncoderArguments("ffmpeg", "/in", "/out", id);
         EXPECT_EQ(AddTodayArguments(classic, id, fitting), classic);
     }
+}
+
+struct PairRow {
+    const char* name;
+    int presetId;
+    InputStreams picture;
+    InputStreams sound;
+    Arguments options; // what goes between the two inputs and the output path
+};
+
+// A picture and a sound fetched apart: the sound file is the second input, and the maps take
+// the picture from the first and the sound from the second; what fits is still copied.
+const PairRow PairTable[] = {
+    {"MP4 720p: both fit, both copied", 101, Streams({Picture("h264", 1280, 720)}),
+     Streams({Sound("aac")}),
+     Join({MapPicture, CopyPicture, {"-map", "1:a:0"}, CopySound, FastStart})},
+    {"MP4 720p: the picture's own sound is not the one taken", 101,
+     Streams({Picture("vp9", 1280, 720), Sound("aac")}), Streams({Sound("opus")}),
+     Join({MapPicture, EncodeH264, Frame(720), {"-map", "1:a:0", "-c:a", "aac", "-b:a", "160k"},
+           FastStart})},
+    {"MKV: both copied as they are", 120, InputStreams{}, InputStreams{},
+     {"-map", "0:v?", "-map", "1:a", "-c", "copy"}},
+    {"M4A: only the second input's sound", 131, Streams({Picture("h264", 640, 360)}),
+     Streams({Sound("aac")}), Join({{"-map", "1:a:0"}, CopySound, FastStart})},
+};
+
+TEST(AddTodayArguments, JoinsAPictureAndASoundInOneRun) {
+    for (const PairRow& row : PairTable) {
+        SCOPED_TRACE(row.name);
+        const Arguments classic = BuildEncoderArguments("ffmpeg", "/in", "/out", row.presetId);
+        const SoundInput sound{"/sound", row.sound};
+        const Arguments expected =
+            Join({{"ffmpeg", "-y", "-i", "/in", "-i", "/sound"}, row.options, {"/out"}});
+        EXPECT_EQ(AddTodayArguments(classic, row.presetId, row.picture, &sound), expected);
+    }
+    // A classic preset keeps its own line and gains the second input and the maps.
+    const Arguments classic = BuildEncoderArguments("ffmpeg", "/in", "/out.avi", 0);
+    const SoundInput sound{"/sound", InputStreams{}};
+    Arguments expected = classic;
+    expected.insert(expected.end() - 1, {"-map", "0:v:0?", "-map", "1:a:0"});
+    expected.insert(std::find(expected.begin(), expected.end(), "/in") + 1, {"-i", "/sound"});
+    EXPECT_EQ(AddTodayArguments(classic, 0, InputStreams{}, &sound), expected);
 }
 
 } // namespace

@@ -29,11 +29,33 @@ std::string StandIn() {
 }
 
 TEST(Extractor, AskedForOneDocumentWithTheAddressAfterTheOptions) {
-    const std::vector<std::string> expected = {"/x/yt-dlp", "--dump-single-json", "--no-playlist",
-                                               "-f",        "b/bv*+ba",           "--",
-                                               "-leading-dash"};
+    const std::vector<std::string> expected = {
+        "/x/yt-dlp", "--dump-single-json", "--flat-playlist", "--playlist-end", "1001", "-f",
+        "bv*+ba/b",  "-S", "res:240,abr:96,+size", "--", "-leading-dash"};
     EXPECT_EQ(ExtractorArguments("/x/yt-dlp", "-leading-dash", Standard), expected);
-    EXPECT_EQ(FormatSelector({0, true, 128}), "ba/b");
+    // The same streams again, by their ids.
+    EXPECT_EQ(ExtractorArguments("/x/yt-dlp", "a", Standard, "137+140")[6], "137+140");
+}
+
+struct SortRow {
+    StreamNeed need;
+    const char* selector;
+    const char* sort;
+};
+
+TEST(Extractor, TheSortComesFromThePreset) {
+    const SortRow rows[] = {
+        {{720, false, 160, "h264", "aac"}, "bv*+ba/b", "res:720,vcodec:h264,acodec:aac,abr:160,+size"},
+        {{1080, false, 128, "vp9", "opus"}, "bv*+ba/b", "res:1080,vcodec:vp9,acodec:opus,abr:128,+size"},
+        {{0, false, 0}, "bv*+ba/b", "res,abr,+size"},
+        {{0, true, 320}, "ba/b", "abr:320,+res,+size"},
+        {{0, true, 0}, "ba/b", "abr,+res,+size"},
+    };
+    for (const SortRow& row : rows) {
+        SCOPED_TRACE(row.sort);
+        EXPECT_EQ(FormatSelector(row.need), row.selector);
+        EXPECT_EQ(FormatSort(row.need), row.sort);
+    }
 }
 
 struct StandInRow {
@@ -49,6 +71,8 @@ const StandInRow StandInTable[] = {
      "ERROR: Unsupported URL: http://videos.example/fail"},
     {"http://videos.example/nostream", ExtractorOutcome::NoStream,
      "no single-file stream over http(s)"},
+    {"http://videos.example/ftpstream", ExtractorOutcome::NoStream,
+     "the stream's address is not http(s)"},
 };
 
 TEST(Extractor, StandInOutcomes) {
@@ -62,10 +86,39 @@ TEST(Extractor, StandInOutcomes) {
     const ExtractorAnswer good = RunExtractor(
         StandIn(), "http://videos.example/good", Standard, nullptr, nullptr);
     EXPECT_EQ(good.title, "Stand-in Video");
-    EXPECT_EQ(good.stream.url, "http://videos.example/standin/stream.mp4");
-    EXPECT_EQ(good.stream.headers,
+    ASSERT_EQ(good.plan.kind, PlanKind::OneFile);
+    EXPECT_EQ(good.plan.streams[0].url, "http://videos.example/standin/stream.mp4");
+    EXPECT_EQ(good.plan.streams[0].headers,
               (std::vector<std::string>{"Referer: http://videos.example/good",
                                         "User-Agent: StandIn/1.0"}));
+}
+
+struct RankedRow {
+    StreamNeed need;
+    std::vector<std::string> formatIds;
+};
+
+// The real yt-dlp ranks a video's streams (144 to 1080 lines, sound at 64 and 160 kbit/s) by the
+// sort we give it, and we fetch what it chose.
+TEST(Extractor, YtDlpsRankingDecides) {
+    if (FindProgram(ExtractorFileName).empty()) GTEST_SKIP() << "yt-dlp is not installed";
+    const RankedRow rows[] = {
+        // Up to the frame: the largest that does not exceed it; the best sound up to the rate.
+        {{480, false, 160, "h264", "aac"}, {"v360", "a160"}},
+        {{0, false, 0}, {"v1080", "a160"}},
+        // Sound alone: no picture is fetched.
+        {{0, true, 128}, {"a64"}},
+    };
+    for (const RankedRow& row : rows) {
+        SCOPED_TRACE(FormatSort(row.need));
+        const ExtractorAnswer answer =
+            RunExtractor(StandIn(), TodayUrl("/ranked"), row.need, nullptr, nullptr);
+        ASSERT_EQ(answer.outcome, ExtractorOutcome::Found) << answer.reason;
+        std::vector<std::string> ids;
+        for (const PlannedStream& stream : answer.plan.streams) ids.push_back(stream.formatId);
+        EXPECT_EQ(ids, row.formatIds);
+        EXPECT_EQ(answer.plan.kind, row.formatIds.size() == 2 ? PlanKind::Pair : PlanKind::OneFile);
+    }
 }
 
 TEST(Extractor, MissingProgramIsNotStarted) {
@@ -129,13 +182,14 @@ TEST_F(RealExtractorTest, FindsTheVideoElementsStreamAndThePageTitle) {
         RunExtractor(extractor, TodayUrl("/page/guarded"), Standard, nullptr, nullptr);
     ASSERT_EQ(answer.outcome, ExtractorOutcome::Found) << answer.reason;
     EXPECT_EQ(answer.title, "Guarded Fake Clip");
-    const std::string url = answer.stream.url;
-    EXPECT_TRUE(url == TodayUrl("/media/guarded.mp4") ||
-                url == TodayUrl("/media/guarded.webm"))
-        << url;
+    ASSERT_EQ(answer.plan.kind, PlanKind::OneFile);
+    const PlannedStream& stream = answer.plan.streams[0];
+    EXPECT_TRUE(stream.url == TodayUrl("/media/guarded.mp4") ||
+                stream.url == TodayUrl("/media/guarded.webm"))
+        << stream.url;
     const std::string referer = "Referer: " + TodayUrl("/page/guarded");
-    EXPECT_NE(std::find(answer.stream.headers.begin(), answer.stream.headers.end(), referer),
-              answer.stream.headers.end());
+    EXPECT_NE(std::find(stream.headers.begin(), stream.headers.end(), referer),
+              stream.headers.end());
 }
 
 TEST_F(RealExtractorTest, APageWithoutVideoFailsWithTheExtractorsReason) {

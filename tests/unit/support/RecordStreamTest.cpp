@@ -87,8 +87,15 @@ TEST(RecordStreamOpen, RefusesFoldersAndUnknownModes) {
     EXPECT_EQ(RecordStream_Open(box.root().c_str(), StreamRead), nullptr);
     EXPECT_EQ(RecordStream_Open(box.root().c_str(), StreamWrite), nullptr);
     const std::string path = box.write("file.dat", "x");
-    EXPECT_EQ(RecordStream_Open(path.c_str(), 2), nullptr);
+    EXPECT_EQ(RecordStream_Open(path.c_str(), 3), nullptr);
     EXPECT_EQ(FileBytes(path), "x");
+    // Appending keeps what the file holds (a download fetched in ranges).
+    {
+        StreamPtr stream = Open(path, StreamAppend);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(RecordStream_Write(stream.get(), "yz", 2), 2);
+    }
+    EXPECT_EQ(FileBytes(path), "xyz");
 }
 
 TEST(RecordStreamOpen, FileDescriptorIsNotInherited) {
