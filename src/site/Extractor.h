@@ -18,17 +18,28 @@ inline constexpr int ExtractorTimeLimitMs = 60000;
 // The most JSON read from one run; a video's document is far smaller.
 inline constexpr std::size_t ExtractorJsonLimit = std::size_t{64} << 20;
 
-// The extractor to run: the program folder's copy when it is an executable file (a newer one
-// that the user dropped there), else the one found on PATH; empty when there is none.
+// The extractor to run: the program folder's copy when it is an executable file (a packager's or
+// a tester's choice wins, whatever its version), else Vidferry's own updated copy (ownCopy, may
+// be empty), else the one found on PATH; empty when there is none.
+std::string ChooseExtractor(const std::string& programFolderExtractor,
+                            const std::string& ownCopy = {});
+// ChooseExtractor for the running program's folder, without an own copy (benchmarks).
 std::string FindExtractor();
-// The same rule for a given program-folder candidate.
-std::string ChooseExtractor(const std::string& programFolderExtractor);
 
 // yt-dlp's format selector for the need. It only keeps yt-dlp from refusing the address when
 // no stream matches exactly; ChooseStream decides among every stream the document lists.
 std::string FormatSelector(const StreamNeed& need);
+// What the user's settings and the machine add to every run of the extractor.
+struct ExtractorExtras {
+    // Passed as --cookies-from-browser (yt-dlp's name: "firefox", "chromium"...); empty: none.
+    std::string cookiesBrowser;
+    // Passed as --js-runtimes ("deno:/usr/bin/deno"); empty: none (older copies refuse it).
+    std::string jsRuntime;
+};
+
 std::vector<std::string> ExtractorArguments(const std::string& extractor,
-                                            const std::string& address, const StreamNeed& need);
+                                            const std::string& address, const StreamNeed& need,
+                                            const ExtractorExtras& extras = {});
 
 enum class ExtractorOutcome {
     Found,      // title and stream are set
@@ -45,15 +56,21 @@ struct ExtractorAnswer {
     StreamFormat stream;
     // Why it failed: the extractor's last error line, or our own words.
     std::string reason;
+    // When the extractor itself failed: its last error line, as it wrote it; else empty.
+    std::string errorLine;
+    // The extractor said that it lacks a JavaScript runtime.
+    bool lacksJsRuntime = false;
 };
 
 // Runs the extractor for address and chooses the stream for need. While it runs its pid is in
 // *pid (when given); cancel (when given) ends it.
 ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& address,
                              const StreamNeed& need, const std::atomic<std::uint8_t>* cancel,
-                             std::atomic<int>* pid);
+                             std::atomic<int>* pid, const ExtractorExtras& extras = {});
 
-// The extractor's version text ("2023.03.04"), empty when it does not answer within a few
-// seconds or cancel (when given) is set.
+inline constexpr int ExtractorVersionTimeLimitMs = 10000;
+// The extractor's version text ("2023.03.04"), empty when it does not answer within
+// timeLimitMs or cancel (when given) is set.
 std::string ExtractorVersion(const std::string& extractor,
-                             const std::atomic<std::uint8_t>* cancel = nullptr);
+                             const std::atomic<std::uint8_t>* cancel = nullptr,
+                             int timeLimitMs = ExtractorVersionTimeLimitMs);

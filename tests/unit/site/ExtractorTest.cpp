@@ -29,9 +29,9 @@ std::string StandIn() {
 }
 
 TEST(Extractor, AskedForOneDocumentWithTheAddressAfterTheOptions) {
-    const std::vector<std::string> expected = {"/x/yt-dlp", "--dump-single-json", "--no-playlist",
-                                               "-f",        "b/bv*+ba",           "--",
-                                               "-leading-dash"};
+    const std::vector<std::string> expected = {
+        "/x/yt-dlp", "--dump-single-json", "--no-playlist", "-f", "b/bv*+ba",
+        "--",        "-leading-dash"};
     EXPECT_EQ(ExtractorArguments("/x/yt-dlp", "-leading-dash", Standard), expected);
     EXPECT_EQ(FormatSelector({0, true, 128}), "ba/b");
 }
@@ -44,7 +44,8 @@ struct StandInRow {
 
 const StandInRow StandInTable[] = {
     {"http://videos.example/good", ExtractorOutcome::Found, ""},
-    {"http://videos.example/damaged", ExtractorOutcome::Failed, "the extractor's answer is damaged"},
+    {"http://videos.example/damaged", ExtractorOutcome::Failed,
+     "the extractor's answer is damaged"},
     {"http://videos.example/fail", ExtractorOutcome::Failed,
      "ERROR: Unsupported URL: http://videos.example/fail"},
     {"http://videos.example/nostream", ExtractorOutcome::NoStream,
@@ -59,13 +60,12 @@ TEST(Extractor, StandInOutcomes) {
         EXPECT_EQ(answer.outcome, row.outcome);
         EXPECT_EQ(answer.reason, row.reason);
     }
-    const ExtractorAnswer good = RunExtractor(
-        StandIn(), "http://videos.example/good", Standard, nullptr, nullptr);
+    const ExtractorAnswer good =
+        RunExtractor(StandIn(), "http://videos.example/good", Standard, nullptr, nullptr);
     EXPECT_EQ(good.title, "Stand-in Video");
     EXPECT_EQ(good.stream.url, "http://videos.example/standin/stream.mp4");
-    EXPECT_EQ(good.stream.headers,
-              (std::vector<std::string>{"Referer: http://videos.example/good",
-                                        "User-Agent: StandIn/1.0"}));
+    EXPECT_EQ(good.stream.headers, (std::vector<std::string>{"Referer: http://videos.example/good",
+                                                             "User-Agent: StandIn/1.0"}));
 }
 
 TEST(Extractor, MissingProgramIsNotStarted) {
@@ -80,8 +80,7 @@ TEST(Extractor, CancelEndsAHangingExtractor) {
     std::atomic<int> pid{0};
     ExtractorAnswer answer;
     std::thread worker([&] {
-        answer = RunExtractor(StandIn(), "http://videos.example/hang", Standard,
-                              &cancel, &pid);
+        answer = RunExtractor(StandIn(), "http://videos.example/hang", Standard, &cancel, &pid);
     });
     const bool running = WaitFor([&] { return pid.load() > 0; }, std::chrono::seconds(30));
     cancel.store(1);
@@ -97,15 +96,32 @@ TEST(Extractor, VersionOfTheStandIn) {
     EXPECT_EQ(ExtractorVersion(box.path("missing")), "");
 }
 
-TEST(Extractor, ProgramFolderCopyFirstThenPath) {
+TEST(Extractor, ProgramFolderCopyFirstThenOwnCopyThenPath) {
     Sandbox box;
-    const std::string copy = box.write("yt-dlp", "#!/bin/sh\n");
-    fs::permissions(copy, fs::perms::owner_all);
-    EXPECT_EQ(ChooseExtractor(copy), copy);
+    const auto executable = [&box](const std::string& name) {
+        const std::string path = box.write(name, "#!/bin/sh\n");
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    };
+    const std::string beside = executable("beside");
+    const std::string own = executable("own");
+    const std::string onPath = FindProgram(ExtractorFileName);
     const std::string plain = box.write("plain", "");
-    for (const std::string& candidate : {box.path("missing"), plain, box.root().string()}) {
-        SCOPED_TRACE(candidate);
-        EXPECT_EQ(ChooseExtractor(candidate), FindProgram(ExtractorFileName));
+    const std::string missing = box.path("missing");
+    const std::string folder = box.root().string();
+    struct Case {
+        std::string beside;
+        std::string own;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {beside, own, beside},    {beside, "", beside},    {missing, own, own},
+        {plain, own, own},        {folder, own, own},      {missing, missing, onPath},
+        {missing, plain, onPath}, {plain, folder, onPath}, {missing, "", onPath},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.beside + " | " + row.own);
+        EXPECT_EQ(ChooseExtractor(row.beside, row.own), row.chosen);
     }
 }
 
@@ -130,8 +146,7 @@ TEST_F(RealExtractorTest, FindsTheVideoElementsStreamAndThePageTitle) {
     ASSERT_EQ(answer.outcome, ExtractorOutcome::Found) << answer.reason;
     EXPECT_EQ(answer.title, "Guarded Fake Clip");
     const std::string url = answer.stream.url;
-    EXPECT_TRUE(url == TodayUrl("/media/guarded.mp4") ||
-                url == TodayUrl("/media/guarded.webm"))
+    EXPECT_TRUE(url == TodayUrl("/media/guarded.mp4") || url == TodayUrl("/media/guarded.webm"))
         << url;
     const std::string referer = "Referer: " + TodayUrl("/page/guarded");
     EXPECT_NE(std::find(answer.stream.headers.begin(), answer.stream.headers.end(), referer),
