@@ -17,6 +17,9 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
     StatusText(status, sizeof status, entry, appClosing);
     char reason[EntryReasonMaximum + 1];
     CopyEntryReason(entry, reason, sizeof reason);
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s", entry->source, status,
-                  reason[0] != '\0' ? "\nReason: " : "", reason);
+    char detail[EntryReasonMaximum + 1];
+    CopyEntryReasonDetail(entry, detail, sizeof detail);
+    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s%s%s", entry->source,
+                  status, reason[0] != '\0' ? "\nReason: " : "", reason,
+                  detail[0] != '\0' ? "\nThe extractor said: " : "", detail);
 }

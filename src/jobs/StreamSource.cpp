@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entries/EntryList.h"
+#include "jobs/ExtractorSetup.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/JobContext.h"
@@ -11,8 +12,10 @@
 #include "presets/Presets.h"
 #include "presets/TodayPresets.h"
 #include "site/Extractor.h"
+#include "site/ExtractorFailure.h"
 #include "site/MediaLink.h"
 #include "site/WatchPage.h"
+#include "store/CookieBrowsers.h"
 #include "support/Memory.h"
 
 namespace {
@@ -78,8 +81,8 @@ bool NeedsExtractor(const char* address) {
 }
 
 EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source) {
-    const std::string extractor = ContextOf(entry).extractorPath;
-    if (extractor.empty()) {
+    const ExtractorSetup setup = TakeExtractorSetup(ContextOf(entry));
+    if (setup.path.empty()) {
         SetEntryReason(entry, NoExtractorReason);
         return StatusCancelledNotFound;
     }
@@ -87,12 +90,19 @@ EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source) {
     entry->status.store(StatusGetVideoInfo);
     entry->progressKind.store(ProgressNoCounts);
     UiBridgeCall(&RefreshEntryRow, entry);
-    const ExtractorAnswer answer =
-        RunExtractor(extractor, entry->source, NeedOf(entry), &entry->cancel, &entry->encoderPid);
+    const ExtractorAnswer answer = RunExtractor(setup.path, entry->source, NeedOf(entry),
+                                                &entry->cancel, &entry->encoderPid, setup.extras);
     if (answer.outcome == ExtractorOutcome::Cancelled || entry->cancel.load() != 0)
         return StatusCancelled;
     if (answer.outcome != ExtractorOutcome::Found) {
-        SetEntryReason(entry, answer.reason.c_str());
+        if (answer.errorLine.empty()) {
+            SetEntryReason(entry, answer.reason.c_str());
+        } else {
+            const ExtractorFailureContext context{CookieBrowserCaption(setup.extras.cookiesBrowser),
+                                                  answer.lacksJsRuntime};
+            SetEntryReason(entry, PlainExtractorReason(answer.errorLine, context).c_str(),
+                           answer.errorLine.c_str());
+        }
         return StatusCancelledNotFound;
     }
     source->address = answer.stream.url;
@@ -111,7 +121,7 @@ EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, Stream
         UiBridgeCall(&RefreshEntryRow, entry);
         if (ReadOldPage(pageFile, source)) return StatusDownloading;
         // Today's watch pages hold no stream in the old grammar: the extractor may know it.
-        if (ContextOf(entry).extractorPath[0] == '\0') {
+        if (TakeExtractorSetup(ContextOf(entry)).path.empty()) {
             SetEntryReason(entry, PageHoldsNoVideoReason);
             return StatusCancelledNotFound;
         }
