@@ -10,7 +10,9 @@ enum MessageBoxFlags : int {
     MbOk = 0x00,
     MbOkCancel = 0x01,
     MbIconQuestion = 0x20,
+    MbIconWarning = 0x30,
     MbIconInformation = 0x40,
+    MbIconMask = 0xF0,
 };
 enum MessageBoxAnswer : int { IdOk = 1, IdCancel = 2 };
 
