@@ -24,8 +24,8 @@ inline constexpr char PreviousCopySuffix[] = ".previous";
 // The most a release's files may hold; today's copy is about 3 MB, its sums file a few lines.
 inline constexpr std::int64_t ReleaseListLimitBytes = 64 * 1024;
 inline constexpr std::int64_t ReleaseCopyLimitBytes = 64 * 1024 * 1024;
-// The new copy must answer --version within this.
-inline constexpr int TrialRunTimeLimitMs = 5000;
+// The new copy must answer --version within this (a loaded machine starts Python slowly).
+inline constexpr int TrialRunTimeLimitMs = 10000;
 // A release folder that sends nothing for this long has failed.
 inline constexpr long ReleaseStallLimitMs = 8000;
 

@@ -220,7 +220,7 @@ TEST_F(ExtractorUpdateTest, InstallsASignedReleaseKeepsThePreviousAndRollsBack) 
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
     EXPECT_EQ(installed.out,
               "Installed yt-dlp " + std::string(GoodVersion) + " at " + copy() + ".\n");
-    EXPECT_EQ(Sandbox::read(copy()), good_);
+    EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(good_));
     EXPECT_EQ(fs::status(copy()).permissions() & fs::perms::all,
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                   fs::perms::others_read | fs::perms::others_exec);
@@ -241,15 +241,15 @@ TEST_F(ExtractorUpdateTest, InstallsASignedReleaseKeepsThePreviousAndRollsBack) 
     EXPECT_EQ(newer.exitCode, 0) << newer.err;
     EXPECT_EQ(newer.out, "Installed yt-dlp " + std::string(NewerVersion) + " at " + copy() +
                              "; the copy it replaces is kept as yt-dlp.previous.\n");
-    EXPECT_EQ(Sandbox::read(copy()), newer_);
-    EXPECT_EQ(Sandbox::read(previous()), good_);
+    EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(newer_));
+    EXPECT_EQ(Sha256(Sandbox::read(previous())), Sha256(good_));
 
     const Result back = run({"--rollback-extractor"});
     EXPECT_EQ(back.exitCode, 0);
     EXPECT_EQ(back.out, "Put back yt-dlp " + std::string(GoodVersion) + " at " + copy() +
                             "; the copy it replaces is kept as yt-dlp.previous.\n");
-    EXPECT_EQ(Sandbox::read(copy()), good_);
-    EXPECT_EQ(Sandbox::read(previous()), newer_);
+    EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(good_));
+    EXPECT_EQ(Sha256(Sandbox::read(previous())), Sha256(newer_));
     EXPECT_NE(run({"--version"}).out.find(copy() + " " + GoodVersion), std::string::npos);
 
     // A copy beside the program wins over the own copy, whatever version it answers.
@@ -336,7 +336,7 @@ TEST_F(ExtractorUpdateTest, RefusesEveryBadReleaseAndKeepsTheOldCopyRunning) {
         EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
         EXPECT_EQ(result.out.rfind(std::string("Not updated: ") + row.reason, 0), 0u) << result.out;
         EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
-        EXPECT_EQ(Sandbox::read(copy()), good_);
+        EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(good_));
         EXPECT_FALSE(fs::exists(previous()));
         EXPECT_TRUE(workingLeftovers().empty());
         // Nothing downloaded ran, nor the old copy: no stand-in was started.
@@ -363,18 +363,18 @@ TEST_F(ExtractorUpdateTest, TwoUpdatesAtOnceCannotInterleaveAndAKilledOneChanges
     const Result second = update(releasesUrl("plain", "newer"));
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_EQ(second.out, "Not updated: another update of the extractor is running.\n");
-    EXPECT_EQ(Sandbox::read(copy()), good_);
+    EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(good_));
 
     // Killed in the middle of its transfer: the copy in place is the old one, whole.
     slow.kill();
     slow.waitForFinished();
-    EXPECT_EQ(Sandbox::read(copy()), good_);
+    EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(good_));
     EXPECT_FALSE(workingLeftovers().empty());
 
     // The next update takes the lock and clears what the killed one left.
     const Result next = update(releasesUrl("plain", "newer"));
     EXPECT_EQ(next.exitCode, 0) << next.out;
-    EXPECT_EQ(Sandbox::read(copy()), newer_);
+    EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(newer_));
     EXPECT_TRUE(workingLeftovers().empty());
 }
 
