@@ -1,4 +1,4 @@
-# The help beside the program in the build tree, and the installed layout.
+# The help and the release key beside the program in the build tree, and the installed layout.
 #
 # The program looks up its read-only files (help, encoder) in its own folder, the folder of the
 # running executable. Installed, that folder is <prefix>/lib/vidferry: the executable and its
@@ -24,6 +24,23 @@ foreach(file IN LISTS vidferry_help_files)
 endforeach()
 add_custom_target(vidferry_help ALL DEPENDS ${vidferry_help_copies})
 add_dependencies(vidferry vidferry_help)
+
+# yt-dlp's release key, against which gpgv checks every release of the extractor before it is
+# installed. gpgv reads only binary keyrings: the shipped armoured key is dearmored beside the
+# program, in a home folder of the build's own so that no user's gpg configuration takes part.
+find_program(VIDFERRY_GPG gpg REQUIRED)
+set(vidferry_key_home "${CMAKE_BINARY_DIR}/gnupg-home")
+set(vidferry_keyring "${CMAKE_BINARY_DIR}/bin/keys/yt-dlp-release.gpg")
+add_custom_command(OUTPUT "${vidferry_keyring}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${vidferry_key_home}" "${CMAKE_BINARY_DIR}/bin/keys"
+  COMMAND "${VIDFERRY_GPG}" --batch --quiet --no-options --no-permission-warning --homedir "${vidferry_key_home}" --yes
+          --output "${vidferry_keyring}" --dearmor "${PROJECT_SOURCE_DIR}/resources/keys/yt-dlp-release-key.asc"
+  DEPENDS "${PROJECT_SOURCE_DIR}/resources/keys/yt-dlp-release-key.asc"
+  COMMENT "Dearmoring yt-dlp's release key" VERBATIM)
+add_custom_target(vidferry_extractor_key ALL DEPENDS "${vidferry_keyring}")
+add_dependencies(vidferry-cli vidferry_extractor_key)
+add_dependencies(vidferry vidferry_extractor_key)
+install(FILES "${vidferry_keyring}" DESTINATION "${VIDFERRY_INSTALL_PROGRAM_DIR}/keys")
 
 install(TARGETS vidferry vidferry-cli RUNTIME DESTINATION "${VIDFERRY_INSTALL_PROGRAM_DIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/help/" DESTINATION "${VIDFERRY_INSTALL_PROGRAM_DIR}/help")

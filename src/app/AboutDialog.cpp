@@ -17,6 +17,19 @@ namespace {
 
 constexpr int AboutTextSize = 4000;
 
+constexpr int AboutTextGap = 8;
+constexpr std::size_t AboutPathLength = 34;
+
+// The box keeps its width: the last update's date and how it ended, its whole line is in Options.
+std::string ShortUpdateResult(const std::string& line) {
+    const std::size_t gap = line.find("  ");
+    const std::string when = line.substr(0, gap);
+    const std::string what = gap == std::string::npos ? std::string() : line.substr(gap + 2);
+    if (what.rfind("Installed", 0) == 0) return when + "\ninstalled a new copy";
+    if (what.rfind("The extractor is already current", 0) == 0) return when + "\nalready current";
+    return when + "\nrefused: Settings say why";
+}
+
 } // namespace
 
 TFAbout::TFAbout(QWidget* owner) : QDialog(owner) {
@@ -49,17 +62,39 @@ void TFAbout::reject() {
 void ShowAbout(TFAbout* box, const char* caption, const char* text, int helpContext) {
     box->setWindowTitle(QString::fromUtf8(caption));
     SetHelpContext(box, helpContext);
-    box->Id1->setWordWrap(false);
-    box->Id1->setText(QString::fromUtf8(text));
-    box->Id1->adjustSize();
+    SetAboutText(box, text);
     box->exec();
 }
 
-std::string AboutExtractorLine(const char* extractorPath, const std::string& version) {
-    if (extractorPath == nullptr || extractorPath[0] == '\0') return AboutNoExtractorText;
-    // Until the extractor has answered (it is asked once at start-up) its version is not shown.
-    return version.empty() ? std::string(AboutExtractorText)
-                           : std::string(AboutExtractorText) + " " + version;
+void SetAboutText(TFAbout* box, const char* text) {
+    box->Id1->setWordWrap(false);
+    box->Id1->setText(QString::fromUtf8(text));
+    box->Id1->adjustSize();
+    // The extractor's lines below the About text may need more height than the box has: the box
+    // grows downwards by that much, never narrower or shorter than its own size.
+    const int overlap = box->Id1->geometry().bottom() + AboutTextGap - box->BitBtn1->y();
+    if (overlap > 0) {
+        box->setFixedHeight(box->height() + overlap);
+        box->BitBtn1->move(box->BitBtn1->x(), box->BitBtn1->y() + overlap);
+    }
+}
+
+std::string AboutExtractorLine(const char* extractorPath, const std::string& version,
+                               const std::string& lastUpdate) {
+    std::string text = AboutNoExtractorText;
+    if (extractorPath != nullptr && extractorPath[0] != '\0') {
+        // Until the extractor has answered (it is asked once at start-up) its version is not
+        // shown.
+        text = version.empty() ? std::string(AboutExtractorText)
+                               : std::string(AboutExtractorText) + " " + version;
+        // A long path keeps its end, which names the copy; the box keeps its width.
+        const std::string path = extractorPath;
+        text += "\n" + (path.size() <= AboutPathLength
+                            ? path
+                            : "..." + path.substr(path.size() - (AboutPathLength - 3)));
+    }
+    if (!lastUpdate.empty()) text += "\nLast update: " + ShortUpdateResult(lastUpdate);
+    return text;
 }
 
 void AboutCommand(QWidget* owner, const std::string& extractorLine) {

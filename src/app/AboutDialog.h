@@ -25,11 +25,15 @@ protected:
 // Fills the box and shows it modally. The text is not word-wrapped: a long line runs past the
 // box's right edge, since the box keeps its size.
 void ShowAbout(TFAbout* box, const char* caption, const char* text, int helpContext);
+// Puts text in the box; the box grows downwards when the text needs more height.
+void SetAboutText(TFAbout* box, const char* text);
 
 // The Help menu's About: the program's About text in the About box, followed by extractorLine
 // when there is one.
 void AboutCommand(QWidget* owner = nullptr, const std::string& extractorLine = {});
 
-// The line that names the extractor found at extractorPath and its version (empty while
-// unknown), or says that none was found (an empty path).
-std::string AboutExtractorLine(const char* extractorPath, const std::string& version);
+// The lines that name the extractor found at extractorPath, its version (empty while unknown)
+// and its path, and when the last update of the own copy ran and how it ended (lastUpdate: that
+// update's line, empty when none ran); or that none was found (an empty path).
+std::string AboutExtractorLine(const char* extractorPath, const std::string& version,
+                               const std::string& lastUpdate = {});

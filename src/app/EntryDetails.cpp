@@ -24,6 +24,9 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
                                   : QByteArray(entry->source);
     // A finished entry's line is a note about its result, not a reason of a failure.
     const char* label = entry->status.load() == StatusOk ? "\nNote: " : "\nReason: ";
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s", source.constData(),
-                  status, reason[0] != '\0' ? label : "", reason);
+    char detail[EntryReasonMaximum + 1];
+    CopyEntryReasonDetail(entry, detail, sizeof detail);
+    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s%s%s",
+                  source.constData(), status, reason[0] != '\0' ? label : "", reason,
+                  detail[0] != '\0' ? "\nThe extractor said: " : "", detail);
 }

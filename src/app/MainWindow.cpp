@@ -26,6 +26,7 @@
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
 #include "jobs/DataFileCare.h"
+#include "jobs/ExtractorUpdateJob.h"
 #include "jobs/ExtractorVersionJob.h"
 #include "jobs/InterruptedConversions.h"
 #include "jobs/ProgramTools.h"
@@ -72,7 +73,8 @@ QString PlacementFile(const char* dataFolder) {
 
 TFMain::TFMain(const MainWindowSetup& setup, QWidget* parent)
     : QMainWindow(parent), updateCheck_(std::make_unique<UpdateCheckJob>()),
-      extractorVersion_(std::make_unique<ExtractorVersionJob>()) {
+      extractorVersion_(std::make_unique<ExtractorVersionJob>()),
+      extractorUpdate_(std::make_unique<ExtractorUpdateJob>()) {
     StrCopyN(programFolder_, setup.programFolder.c_str(), ProgramPathBufferSize);
     StrCopyN(dataFolder_, setup.dataFolder.c_str(), ProgramPathBufferSize);
     StrCopyN(destinationDefault_, setup.destinationDefault.c_str(), PathBufferSize);
@@ -114,7 +116,7 @@ void TFMain::FormCreate() {
 
     ShowBusyAnimation(false);
 
-    ChooseProgramTools(state_, programFolder_);
+    ChooseProgramTools(state_, programFolder_, dataFolder_);
 
     JoinFolder(helpFile_, programFolder_, HelpFileName);
     SetHelpHandler([this](int helpContext) {
@@ -139,7 +141,8 @@ void TFMain::FormCreate() {
     ApplyJobLimits();
 
     StartUpdateCheck(*updateCheck_, state_, this);
-    extractorVersion_->start(state_.extractorPath);
+    StartExtractorQuestions();
+    StartWeeklyExtractorUpdate();
 
     ShowPanelSettings();
 
@@ -232,6 +235,8 @@ void TFMain::FormDestroy() {
     // Nothing saves behind the final saves below.
     autoSave_.reset();
     extractorVersion_->stop();
+    // Stops at once: the copy in place stays as it was.
+    extractorUpdate_->stop();
     StorePanelSettings();
     SaveSettings(&state_.settings, settingsPath_);
     SaveWindowPlacement(this, LVBook, PlacementFile(dataFolder_));

@@ -11,6 +11,7 @@
 
 #include "entries/EntryListDisplay.h"
 #include "jobs/AutoSave.h"
+#include "jobs/ExtractorUpdate.h"
 #include "jobs/JobContext.h"
 #include "jobs/JobEvents.h"
 #include "jobs/WorkItems.h"
@@ -28,6 +29,7 @@ class QMovie;
 class QPushButton;
 class QToolBar;
 class TListViewData;
+class ExtractorUpdateJob;
 class ExtractorVersionJob;
 class UpdateCheckJob;
 struct LvChange;
@@ -64,6 +66,7 @@ public:
     bool hasActivated() const { return formActivated_; }
     const UpdateCheckJob& updateCheck() const { return *updateCheck_; }
     const ExtractorVersionJob& extractorVersion() const { return *extractorVersion_; }
+    const ExtractorUpdateJob& extractorUpdate() const { return *extractorUpdate_; }
 
     void FormCreate();
     void FormActivate();
@@ -123,6 +126,7 @@ public:
     void ProgramHomePage1Click();
     void LBFindVideosClick();
     void About1Click();
+    void UpdateExtractor1Click();
     void Label4Click();
     void BDownloadClick();
     void EVideoEntryKeyDown(int key);
@@ -194,6 +198,7 @@ public:
     QAction* Index1 = nullptr;
     QAction* TipoftheDay1 = nullptr;
     QAction* ProgramHomePage1 = nullptr;
+    QAction* UpdateExtractor1 = nullptr;
     QAction* About1 = nullptr;
 
     QMenu* PopupMenu1 = nullptr;
@@ -231,6 +236,16 @@ private:
     void DeleteSelectedEntries(const std::vector<int>& rows);
     // An extractor installed since start-up (none was found then) is taken before a Resume.
     void FindExtractorInstalledSince();
+    // The weekly update of the extractor's own copy, silent, when the settings ask for it and a
+    // week has passed since the last one.
+    void StartWeeklyExtractorUpdate();
+    ExtractorUpdateRequest ExtractorUpdateRequestHere() const;
+    // After an install: the runs that start from now on use the extractor chosen anew (each run
+    // takes it as it starts), and the About box asks it for its version.
+    void ExtractorChanged();
+    // Asks the chosen extractor for its version and whether it takes a JavaScript runtime.
+    void StartExtractorQuestions();
+    std::string OwnExtractor() const;
 
     JobContext state_;
     char settingsPath_[ProgramPathBufferSize]{};
@@ -239,6 +254,7 @@ private:
     std::unique_ptr<UpdateCheckJob> updateCheck_;
     std::unique_ptr<AutoSave> autoSave_;
     std::unique_ptr<ExtractorVersionJob> extractorVersion_;
+    std::unique_ptr<ExtractorUpdateJob> extractorUpdate_;
     char programFolder_[ProgramPathBufferSize]{};
     char dataFolder_[ProgramPathBufferSize]{};
     char destinationDefault_[ProgramPathBufferSize]{};

@@ -232,7 +232,7 @@ void TFMain::Exit1Click() {
 }
 
 void TFMain::Settings1Click() {
-    if (!EditSettings(this, &state_.settings)) return;
+    if (!EditSettings(this, &state_.settings, LastExtractorUpdateLine(OwnExtractor()))) return;
     SaveSettings(&state_.settings, settingsPath_);
     ApplyJobLimits();
     ShowPanelSettings();
@@ -273,7 +273,8 @@ void TFMain::LBFindVideosClick() {
     OpenWebPage(VideoSearchUrl);
 }
 void TFMain::About1Click() {
-    AboutCommand(this, AboutExtractorLine(state_.extractorPath, extractorVersion_->version()));
+    AboutCommand(this, AboutExtractorLine(state_.extractorPath, extractorVersion_->version(),
+                                          LastExtractorUpdateLine(OwnExtractor())));
 }
 
 void TFMain::Label4Click() {

@@ -112,6 +112,7 @@ void TFMain::CreateMenus() {
     TipoftheDay1 = AddItem(Help1, this, "TipoftheDay1", "&Tip of the Day");
     AddSeparator(Help1, "N7");
     ProgramHomePage1 = AddItem(Help1, this, "ProgramHomePage1", "&Program Home Page");
+    UpdateExtractor1 = AddItem(Help1, this, "UpdateExtractor1", "&Update the Extractor...");
     About1 = AddItem(Help1, this, "About1", "&About");
 
     CreatePopupMenu();
@@ -168,6 +169,7 @@ void TFMain::ConnectHandlers() {
     on(Index1, &TFMain::Index1Click);
     on(TipoftheDay1, &TFMain::TipoftheDay1Click);
     on(ProgramHomePage1, &TFMain::ProgramHomePage1Click);
+    on(UpdateExtractor1, &TFMain::UpdateExtractor1Click);
     on(About1, &TFMain::About1Click);
 
     on(AddVideo2, &TFMain::AddVideo2Click);

@@ -12,6 +12,7 @@
 #include "app/FolderChoice.h"
 #include "app/ShellHelpers.h"
 #include "presets/Presets.h"
+#include "store/CookieBrowsers.h"
 #include "store/Settings.h"
 #include "support/Strings.h"
 
@@ -54,7 +55,7 @@ void ChooseFolderInto(QWidget* owner, const char* title, QLineEdit* edit) {
 TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FOptions"));
     setWindowTitle(QStringLiteral("Settings"));
-    MakeFixedDialog(this, 355, 305);
+    MakeFixedDialog(this, 355, 405);
 
     Label3 = PlaceLabel(this, QStringLiteral("Label3"), QStringLiteral("Temp Folder"), 24, 24);
     EdTempDir = PlaceFolderEdit(this, QStringLiteral("EdTempDir"), 24, 40, 289);
@@ -83,11 +84,29 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
         PlaceLabel(this, QStringLiteral("Label5"), QStringLiteral("Transfers at once:"), 184, 206);
     SETransfers = PlaceLimitBox(this, QStringLiteral("SETransfers"), 184, 222);
 
-    BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 141, 262, 89, 25,
+    LCookies = PlaceLabel(this, QStringLiteral("LCookies"),
+                          QStringLiteral("Cookies from (for sites that ask to sign in):"), 24, 254);
+    CBCookies = new QComboBox(this);
+    CBCookies->setObjectName(QStringLiteral("CBCookies"));
+    CBCookies->setAccessibleName(QStringLiteral("Cookies from"));
+    CBCookies->setGeometry(24, 270, 153, 21);
+    for (const CookieBrowser& browser : CookieBrowsers)
+        CBCookies->addItem(QString::fromUtf8(browser.caption));
+    CBUpdateExtractor = new QCheckBox(QStringLiteral("Update the extractor every week"), this);
+    CBUpdateExtractor->setObjectName(QStringLiteral("CBUpdateExtractor"));
+    CBUpdateExtractor->move(24, 300);
+    CBUpdateExtractor->adjustSize();
+    LLastExtractorUpdate = new QLabel(this);
+    LLastExtractorUpdate->setObjectName(QStringLiteral("LLastExtractorUpdate"));
+    LLastExtractorUpdate->setGeometry(24, 322, 313, 34);
+    LLastExtractorUpdate->setWordWrap(true);
+    LLastExtractorUpdate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 141, 364, 89, 25,
                       QStyle::SP_DialogOkButton);
     BOk->setDefault(true);
     connect(BOk, &QPushButton::clicked, this, &TFOptions::BOkClick);
-    BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 245, 262, 89,
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 245, 364, 89,
                           25, QStyle::SP_DialogCancelButton);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -96,7 +115,9 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setTabOrder(CBVideoFor, CBCheckUpdates);
     setTabOrder(CBCheckUpdates, SEConversions);
     setTabOrder(SEConversions, SETransfers);
-    setTabOrder(SETransfers, BOk);
+    setTabOrder(SETransfers, CBCookies);
+    setTabOrder(CBCookies, CBUpdateExtractor);
+    setTabOrder(CBUpdateExtractor, BOk);
     setTabOrder(BOk, BCancel);
     // Opens on the first control of the tab order whether or not the window manager activates
     // the dialog at once; Enter there opens the picker and never saves.
@@ -119,7 +140,8 @@ void TFOptions::BOkClick() {
         accept();
 }
 
-bool EditSettings(TFOptions* dialog, AppSettings* settings) {
+bool EditSettings(TFOptions* dialog, AppSettings* settings,
+                  const std::string& lastExtractorUpdate) {
     SetHelpContext(dialog, DialogHelpContext);
     dialog->EdTempDir->setText(QString::fromUtf8(settings->tempFolder));
     dialog->EdDir->setText(QString::fromUtf8(settings->destFolder));
@@ -130,6 +152,13 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings) {
     dialog->CBCheckUpdates->setChecked(settings->checkForUpdates != 0);
     dialog->SEConversions->setValue(settings->maxConversions);
     dialog->SETransfers->setValue(settings->maxTransfers);
+    dialog->CBCookies->setCurrentIndex(
+        settings->cookiesBrowser < CookieBrowserCount ? settings->cookiesBrowser : 0);
+    dialog->CBUpdateExtractor->setChecked(settings->updateExtractorWeekly != 0);
+    dialog->LLastExtractorUpdate->setText(
+        lastExtractorUpdate.empty() ? QStringLiteral("Last update: none yet.")
+                                    : QStringLiteral("Last update: %1")
+                                          .arg(QString::fromUtf8(lastExtractorUpdate.c_str())));
     if (dialog->exec() != QDialog::Accepted) return false;
     StrCopyN(settings->destFolder, dialog->EdDir->text().toUtf8().constData(), PathBufferSize);
     StrCopyN(settings->tempFolder, dialog->EdTempDir->text().toUtf8().constData(), PathBufferSize);
@@ -138,10 +167,12 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings) {
     settings->checkForUpdates = dialog->CBCheckUpdates->isChecked() ? 1 : 0;
     settings->maxConversions = static_cast<std::int16_t>(dialog->SEConversions->value());
     settings->maxTransfers = static_cast<std::int16_t>(dialog->SETransfers->value());
+    settings->cookiesBrowser = static_cast<std::uint8_t>(dialog->CBCookies->currentIndex());
+    settings->updateExtractorWeekly = dialog->CBUpdateExtractor->isChecked() ? 1 : 0;
     return true;
 }
 
-bool EditSettings(QWidget* owner, AppSettings* settings) {
+bool EditSettings(QWidget* owner, AppSettings* settings, const std::string& lastExtractorUpdate) {
     TFOptions dialog(owner);
-    return EditSettings(&dialog, settings);
+    return EditSettings(&dialog, settings, lastExtractorUpdate);
 }

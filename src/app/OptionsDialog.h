@@ -1,8 +1,11 @@
-// The Settings dialog: temporary folder, destination folder, output format, and how many
-// conversions and transfers run at once.
+// The Settings dialog: temporary folder, destination folder, output format, how many
+// conversions and transfers run at once, the browser whose cookies the extractor reads and the
+// weekly update of the extractor.
 #pragma once
 
 #include <QDialog>
+
+#include <string>
 
 struct AppSettings;
 class QCheckBox;
@@ -30,6 +33,11 @@ public:
     QSpinBox* SEConversions;
     QLabel* Label5;
     QSpinBox* SETransfers;
+    QLabel* LCookies;
+    QComboBox* CBCookies;
+    QCheckBox* CBUpdateExtractor;
+    // The last update's line (when and what), or that none ran yet.
+    QLabel* LLastExtractorUpdate;
     QPushButton* BOk;
     QPushButton* BCancel;
 
@@ -42,8 +50,11 @@ public slots:
 };
 
 // Runs the dialog on the settings. True when the user confirmed, with the destination folder,
-// the temporary folder, the preset, the update-check switch and the two limits written into
-// settings; otherwise nothing changes.
-bool EditSettings(TFOptions* dialog, AppSettings* settings);
+// the temporary folder, the preset, the update-check switch, the two limits, the cookies'
+// browser and the weekly extractor update written into settings; otherwise nothing changes.
+// lastExtractorUpdate is the last update's line, shown as it is (empty: none ran yet).
+bool EditSettings(TFOptions* dialog, AppSettings* settings,
+                  const std::string& lastExtractorUpdate = {});
 // The same with a dialog of its own, created for this one call with owner as its parent.
-bool EditSettings(QWidget* owner, AppSettings* settings);
+bool EditSettings(QWidget* owner, AppSettings* settings,
+                  const std::string& lastExtractorUpdate = {});

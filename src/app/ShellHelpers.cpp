@@ -29,9 +29,16 @@ HelpHandler& HelpSlot() {
 }
 
 QMessageBox::Icon IconFor(int flags) {
-    if (flags & MbIconQuestion) return QMessageBox::Question;
-    if (flags & MbIconInformation) return QMessageBox::Information;
-    return QMessageBox::NoIcon;
+    switch (flags & MbIconMask) {
+    case MbIconQuestion:
+        return QMessageBox::Question;
+    case MbIconWarning:
+        return QMessageBox::Warning;
+    case MbIconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
 }
 
 int ShowMessageBox(int flags, const std::string& caption, const std::string& text) {

@@ -11,7 +11,9 @@ enum MessageBoxFlags : int {
     MbOkCancel = 0x01,
     MbYesNo = 0x04,
     MbIconQuestion = 0x20,
+    MbIconWarning = 0x30,
     MbIconInformation = 0x40,
+    MbIconMask = 0xF0,
 };
 enum MessageBoxAnswer : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 

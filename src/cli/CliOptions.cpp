@@ -26,10 +26,19 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
     const QCommandLineOption json(
         QStringLiteral("json"),
         QStringLiteral("Print one JSON object per line on standard output as each item ends."));
+    const QCommandLineOption updateExtractor(
+        QStringLiteral("update-extractor"),
+        QStringLiteral("Fetch the latest yt-dlp release, check its signature and hash, and install "
+                       "it as Vidferry's own copy (the copy it replaces is kept)."));
+    const QCommandLineOption rollBackExtractor(
+        QStringLiteral("rollback-extractor"),
+        QStringLiteral("Put back the copy of yt-dlp that the last update replaced."));
     parser.addOption(preset);
     parser.addOption(output);
     parser.addOption(listPresets);
     parser.addOption(json);
+    parser.addOption(updateExtractor);
+    parser.addOption(rollBackExtractor);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("items"),
@@ -50,6 +59,17 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
     }
     if (parser.isSet(version)) {
         options.action = CliOptions::Version;
+        return options;
+    }
+    if (parser.isSet(updateExtractor) && parser.isSet(rollBackExtractor))
+        return refuse(QStringLiteral("--update-extractor and --rollback-extractor exclude each "
+                                     "other"));
+    if (parser.isSet(updateExtractor)) {
+        options.action = CliOptions::UpdateExtractor;
+        return options;
+    }
+    if (parser.isSet(rollBackExtractor)) {
+        options.action = CliOptions::RollBackExtractor;
         return options;
     }
     if (parser.isSet(listPresets)) {

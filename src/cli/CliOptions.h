@@ -5,7 +5,7 @@
 #include <QStringList>
 
 struct CliOptions {
-    enum Action { Run, ListPresets, Help, Version, UsageError };
+    enum Action { Run, ListPresets, Help, Version, UpdateExtractor, RollBackExtractor, UsageError };
     Action action = Run;
     // For UsageError: one line that says what is wrong.
     QString error;

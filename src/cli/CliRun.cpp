@@ -15,13 +15,16 @@
 #include "cli/ProgressLine.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/ExtractorUpdate.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/ProgramTools.h"
 #include "jobs/RunFolders.h"
 #include "jobs/Shutdown.h"
+#include "jobs/StreamSource.h"
 #include "jobs/UiBridge.h"
 #include "jobs/WorkItems.h"
 #include "presets/Presets.h"
+#include "site/JsRuntime.h"
 #include "store/DataFolder.h"
 #include "support/FixedTexts.h"
 #include "support/FolderCheck.h"
@@ -66,6 +69,17 @@ std::string MakeTempFolder(const char* parent) {
         if (::mkdtemp(pattern.data()) != nullptr) return pattern;
     }
     return {};
+}
+
+// Asking the extractor whether it takes a JavaScript runtime costs a start of it: only for runs
+// that will use it.
+bool AnyItemNeedsExtractor(const QStringList& items) {
+    for (const QString& argument : items) {
+        const WorkItem item = ArgumentWorkItem(argument, QDir::currentPath());
+        if (item.kind != WorkItem::LocalFile && NeedsExtractor(item.text.toUtf8().constData()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -123,7 +137,10 @@ int CliRun::prepare(const char* programFolder) {
                FolderProblemText(problem));
         return CliUsage;
     }
-    ChooseProgramTools(context_, programFolder);
+    ChooseProgramTools(context_, programFolder, dataFolder);
+    if (AnyItemNeedsExtractor(options_.items))
+        context_.jsRuntime = JsRuntimeFor(context_.extractorPath,
+                                          std::string(dataFolder) + "/" + OwnToolsFolderName);
     context_.queue.setLimits(settings.maxConversions, settings.maxTransfers);
     return CliAllOk;
 }

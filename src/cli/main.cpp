@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
+#include "cli/ExtractorCommands.h"
 #include "presets/Presets.h"
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
@@ -16,6 +18,12 @@ void ListPresets() {
     for (int index = 0; index < PresetCount; ++index)
         std::printf("%d\t%s\t%s\n", PresetTable[index].id, PresetShortName(index),
                     PresetTable[index].name);
+}
+
+std::string ProgramFolderText() {
+    char folder[ProgramPathBufferSize];
+    ProgramFolder(folder);
+    return folder;
 }
 
 } // namespace
@@ -35,8 +43,12 @@ int main(int argc, char* argv[]) {
         std::fputs(options.helpText.toLocal8Bit().constData(), stdout);
         return CliAllOk;
     case CliOptions::Version:
-        std::printf("vidferry-cli %s\n", VersionText);
+        PrintVersions(ProgramFolderText().c_str());
         return CliAllOk;
+    case CliOptions::UpdateExtractor:
+        return UpdateExtractorCommand(ProgramFolderText().c_str());
+    case CliOptions::RollBackExtractor:
+        return RollBackExtractorCommand(ProgramFolderText().c_str());
     case CliOptions::ListPresets:
         ListPresets();
         return CliAllOk;
@@ -44,10 +56,8 @@ int main(int argc, char* argv[]) {
         break;
     }
     try {
-        char programFolder[ProgramPathBufferSize];
-        ProgramFolder(programFolder);
         CliRun run(options);
-        const int prepared = run.prepare(programFolder);
+        const int prepared = run.prepare(ProgramFolderText().c_str());
         if (prepared != CliAllOk) return prepared;
         return run.run();
     } catch (const std::exception& failure) {

@@ -98,6 +98,7 @@ VideoEntry* NewVideoEntry(const char* source) {
     entry->title = CheckedStrDup("");
     entry->outputPath = CheckedStrDup("");
     entry->reason = CheckedStrDup("");
+    entry->reasonDetail = CheckedStrDup("");
     return entry;
 }
 
@@ -106,6 +107,7 @@ void FreeVideoEntry(VideoEntry* entry) {
     // A worker that ended without giving up its handle is only a join away from its end; a
     // joinable std::thread may not be destroyed.
     if (entry->worker.handle.joinable()) entry->worker.handle.join();
+    std::free(entry->reasonDetail);
     std::free(entry->reason);
     std::free(entry->outputPath);
     std::free(entry->title);
@@ -183,11 +185,24 @@ bool EntryHasOutputPath(const VideoEntry* entry) {
 }
 
 void SetEntryReason(VideoEntry* entry, const char* reason) {
+    SetEntryReason(entry, reason, "");
+}
+
+void SetEntryReason(VideoEntry* entry, const char* reason, const char* detail) {
     // One line of bounded length: an encoder's or a server's text may hold anything.
+    const auto oneLine = [](char* line, const char* text) {
+        StrCopyN(line, text != nullptr ? text : "", EntryReasonMaximum + 1);
+        line[std::strcspn(line, "\r\n")] = '\0';
+    };
     char line[EntryReasonMaximum + 1];
-    StrCopyN(line, reason != nullptr ? reason : "", sizeof line);
-    line[std::strcspn(line, "\r\n")] = '\0';
+    oneLine(line, detail);
+    ReplaceText(entry, &entry->reasonDetail, line);
+    oneLine(line, reason);
     ReplaceText(entry, &entry->reason, line);
+}
+
+int CopyEntryReasonDetail(const VideoEntry* entry, char* buffer, int size) {
+    return CopyText(entry, &entry->reasonDetail, buffer, size);
 }
 
 int CopyEntryReason(const VideoEntry* entry, char* buffer, int size) {

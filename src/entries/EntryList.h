@@ -66,7 +66,10 @@ bool EntryHasOutputPath(const VideoEntry* entry);
 // Why the entry's last run ended badly: one line, set by the worker that failed and cleared when
 // a new run starts. A line break in text ends the reason there.
 void SetEntryReason(VideoEntry* entry, const char* reason);
+// The same with what the failing program said itself, for the details alone.
+void SetEntryReason(VideoEntry* entry, const char* reason, const char* detail);
 int CopyEntryReason(const VideoEntry* entry, char* buffer, int size);
+int CopyEntryReasonDetail(const VideoEntry* entry, char* buffer, int size);
 bool EntryHasReason(const VideoEntry* entry);
 inline constexpr int EntryReasonMaximum = 300;
 

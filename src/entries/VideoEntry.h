@@ -45,6 +45,9 @@ struct VideoEntry {
     // Why the last run ended badly, one line; empty otherwise. Kept in memory only (the list
     // file has no place for it). Guarded by textLock: the worker writes, the UI thread reads.
     char* reason = nullptr;
+    // What the failing program said itself (the extractor's raw error line) behind the plain
+    // reason; shown only in the entry's details. Empty otherwise; kept like reason.
+    char* reasonDetail = nullptr;
     std::atomic<std::int16_t> status{StatusStarting};
     std::atomic<std::int16_t> progressKind{ProgressNone};
     // 64-bit so that transfers of 2 GiB and more count and show correctly.

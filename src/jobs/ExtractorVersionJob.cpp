@@ -2,15 +2,20 @@
 
 #include "jobs/Worker.h"
 #include "site/Extractor.h"
+#include "site/JsRuntime.h"
 
 ExtractorVersionJob::~ExtractorVersionJob() {
     stop();
 }
 
-bool ExtractorVersionJob::start(const std::string& extractor) {
+bool ExtractorVersionJob::start(const std::string& extractor, const std::string& ownFolder,
+                                std::string* jsRuntime) {
     if (running() || extractor.empty()) return false;
     extractor_ = extractor;
+    ownFolder_ = ownFolder;
+    jsRuntime_ = jsRuntime;
     answer_.clear();
+    runtimeAnswer_.clear();
     stopped_ = false;
     return StartWorker(&worker_, ThreadPriorityNormal, 0, &ExtractorVersionJob::Body, this,
                        &ExtractorVersionJob::Done) == 1;
@@ -25,11 +30,15 @@ void ExtractorVersionJob::stop() {
 int ExtractorVersionJob::Body(WorkerThread* worker) {
     auto* job = static_cast<ExtractorVersionJob*>(worker->context);
     job->answer_ = ExtractorVersion(job->extractor_, &worker->stopRequested);
+    if (job->jsRuntime_ != nullptr && worker->stopRequested.load() == 0)
+        job->runtimeAnswer_ = JsRuntimeFor(job->extractor_, job->ownFolder_);
     return 1;
 }
 
 // UI thread, through the bridge.
 void ExtractorVersionJob::Done(WorkerThread* worker) {
     auto* job = static_cast<ExtractorVersionJob*>(worker->context);
-    if (!job->stopped_) job->version_ = job->answer_;
+    if (job->stopped_) return;
+    job->version_ = job->answer_;
+    if (job->jsRuntime_ != nullptr) *job->jsRuntime_ = job->runtimeAnswer_;
 }

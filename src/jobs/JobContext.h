@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "entries/EntryList.h"
 #include "entries/EntryListDisplay.h"
@@ -28,8 +29,13 @@ struct JobContext {
     // entry.
     std::atomic<std::uint8_t> appClosing{0};
     char encoderPath[ProgramPathBufferSize]{};
-    // The extractor for today's pages; empty when none was found.
+    // The extractor for today's pages; empty when none was found. Workers take it (and
+    // jsRuntime) through the bridge (see ExtractorSetup.h): the window may choose again after
+    // an update.
     char extractorPath[ProgramPathBufferSize]{};
+    // "deno:/usr/bin/deno" when a JavaScript runtime was found that the extractor can use; empty
+    // when none, or the extractor is too old to be told of one.
+    std::string jsRuntime;
     // Both may be nullptr: nothing is shown, nothing is told.
     EntryListDisplay* display = nullptr;
     JobEvents* events = nullptr;

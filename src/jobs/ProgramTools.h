@@ -4,5 +4,6 @@
 struct JobContext;
 
 // Fills the context's encoder and extractor paths: the copy in programFolder when there is one,
-// else the one on the PATH (no extractor: an empty path).
-void ChooseProgramTools(JobContext& context, const char* programFolder);
+// else (the extractor) Vidferry's own copy in dataFolder, else the one on the PATH (no
+// extractor: an empty path).
+void ChooseProgramTools(JobContext& context, const char* programFolder, const char* dataFolder);

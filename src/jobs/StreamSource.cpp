@@ -7,6 +7,7 @@
 
 #include "convert/TitleName.h"
 #include "entries/EntryList.h"
+#include "jobs/ExtractorSetup.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/JobContext.h"
@@ -14,8 +15,10 @@
 #include "presets/Presets.h"
 #include "presets/TodayPresets.h"
 #include "site/Extractor.h"
+#include "site/ExtractorFailure.h"
 #include "site/MediaLink.h"
 #include "site/WatchPage.h"
+#include "store/CookieBrowsers.h"
 #include "support/Memory.h"
 
 namespace {
@@ -79,13 +82,25 @@ StreamRequest RequestOf(const PlannedStream& stream) {
 // plan, else the run's end.
 EntryStatus AskExtractor(VideoEntry* entry, const std::string& address, const std::string& formats,
                          StreamPlan* plan) {
-    const ExtractorAnswer answer =
-        RunExtractor(ContextOf(entry).extractorPath, address, NeedOf(entry), &entry->cancel,
-                     &entry->encoderPid, formats);
+    // Taken for each run: an update or the settings may change it while the work goes on.
+    const ExtractorSetup setup = TakeExtractorSetup(ContextOf(entry));
+    if (setup.path.empty()) {
+        SetEntryReason(entry, NoExtractorReason);
+        return StatusCancelledNotFound;
+    }
+    const ExtractorAnswer answer = RunExtractor(setup.path, address, NeedOf(entry), &entry->cancel,
+                                                &entry->encoderPid, formats, setup.extras);
     if (answer.outcome == ExtractorOutcome::Cancelled || entry->cancel.load() != 0)
         return StatusCancelled;
     if (answer.outcome != ExtractorOutcome::Found) {
-        SetEntryReason(entry, answer.reason.c_str());
+        if (answer.errorLine.empty()) {
+            SetEntryReason(entry, answer.reason.c_str());
+        } else {
+            const ExtractorFailureContext context{CookieBrowserCaption(setup.extras.cookiesBrowser),
+                                                  answer.lacksJsRuntime};
+            SetEntryReason(entry, PlainExtractorReason(answer.errorLine, context).c_str(),
+                           answer.errorLine.c_str());
+        }
         return StatusCancelledNotFound;
     }
     *plan = answer.plan;
@@ -181,10 +196,6 @@ EntryStatus FollowPlan(VideoEntry* entry, StreamPlan plan, const std::string& ad
     if (plan.kind == PlanKind::Later) {
         from = plan.url;
         const std::string title = plan.title;
-        if (ContextOf(entry).extractorPath[0] == '\0') {
-            SetEntryReason(entry, NoExtractorReason);
-            return StatusCancelledNotFound;
-        }
         const EntryStatus asked = AskExtractor(entry, from, {}, &plan);
         if (asked != StatusDownloading) return asked;
         if (plan.kind == PlanKind::List || plan.kind == PlanKind::Later) {
@@ -200,7 +211,7 @@ EntryStatus FollowPlan(VideoEntry* entry, StreamPlan plan, const std::string& ad
     source->pageAddress = from;
     source->formats = FormatIdsOf(plan);
     // A plan that waited for its turn (an item of a list) may hold addresses that have expired.
-    if (mayAskAgain && ExpiresSoon(plan) && ContextOf(entry).extractorPath[0] != '\0')
+    if (mayAskAgain && ExpiresSoon(plan) && !TakeExtractorSetup(ContextOf(entry)).path.empty())
         return Extract(entry, from, source->formats, source, false);
     source->stream = RequestOf(plan.streams.front());
     source->sound = plan.kind == PlanKind::Pair ? RequestOf(plan.streams.back()) : StreamRequest{};
@@ -216,7 +227,7 @@ EntryStatus FollowPlan(VideoEntry* entry, StreamPlan plan, const std::string& ad
 // asked about, or the entry's own item taken from it.
 EntryStatus Extract(VideoEntry* entry, const std::string& address, const std::string& formats,
                     StreamSource* source, bool mayAskAgain) {
-    if (ContextOf(entry).extractorPath[0] == '\0') {
+    if (TakeExtractorSetup(ContextOf(entry)).path.empty()) {
         SetEntryReason(entry, NoExtractorReason);
         return StatusCancelledNotFound;
     }
@@ -275,7 +286,7 @@ EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, Stream
         UiBridgeCall(&RefreshEntryRow, entry);
         if (ReadOldPage(pageFile, source)) return StatusDownloading;
         // Today's watch pages hold no stream in the old grammar: the extractor may know it.
-        if (ContextOf(entry).extractorPath[0] == '\0') {
+        if (TakeExtractorSetup(ContextOf(entry)).path.empty()) {
             SetEntryReason(entry, PageHoldsNoVideoReason);
             return StatusCancelledNotFound;
         }

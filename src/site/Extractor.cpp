@@ -1,16 +1,12 @@
 #include "site/Extractor.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "site/ExtractorFailure.h"
 #include "site/ExtractorJson.h"
 #include "support/ChildProcess.h"
 #include "support/Paths.h"
 #include "support/Strings.h"
 
 namespace {
-
-constexpr int VersionTimeLimitMs = 10000;
 
 ExtractorAnswer Failure(ExtractorOutcome outcome, std::string reason) {
     ExtractorAnswer answer;
@@ -21,11 +17,9 @@ ExtractorAnswer Failure(ExtractorOutcome outcome, std::string reason) {
 
 } // namespace
 
-std::string ChooseExtractor(const std::string& programFolderExtractor) {
-    struct stat status;
-    if (::stat(programFolderExtractor.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        ::access(programFolderExtractor.c_str(), X_OK) == 0)
-        return programFolderExtractor;
+std::string ChooseExtractor(const std::string& programFolderExtractor, const std::string& ownCopy) {
+    if (IsExecutableFile(programFolderExtractor)) return programFolderExtractor;
+    if (IsExecutableFile(ownCopy)) return ownCopy;
     return FindProgram(ExtractorFileName);
 }
 
@@ -37,28 +31,39 @@ std::string FindExtractor() {
 
 std::vector<std::string> ExtractorArguments(const std::string& extractor,
                                             const std::string& address, const StreamNeed& need,
-                                            const std::string& formats) {
-    return {extractor,
-            "--dump-single-json",
-            "--flat-playlist",
-            "--playlist-end",
-            std::to_string(ExtractorListItems),
-            "-f",
-            formats.empty() ? FormatSelector(need) : formats,
-            "-S",
-            FormatSort(need),
-            "--",
-            address};
+                                            const std::string& formats,
+                                            const ExtractorExtras& extras) {
+    std::vector<std::string> arguments = {extractor,
+                                          "--dump-single-json",
+                                          "--flat-playlist",
+                                          "--playlist-end",
+                                          std::to_string(ExtractorListItems),
+                                          "-f",
+                                          formats.empty() ? FormatSelector(need) : formats,
+                                          "-S",
+                                          FormatSort(need)};
+    if (!extras.cookiesBrowser.empty())
+        arguments.insert(arguments.end(), {"--cookies-from-browser", extras.cookiesBrowser});
+    if (!extras.jsRuntime.empty())
+        arguments.insert(arguments.end(), {"--js-runtimes", extras.jsRuntime});
+    arguments.insert(arguments.end(), {"--", address});
+    return arguments;
 }
 
 ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& address,
                              const StreamNeed& need, const std::atomic<std::uint8_t>* cancel,
-                             std::atomic<int>* pid, const std::string& formats) {
+                             std::atomic<int>* pid, const std::string& formats,
+                             const ExtractorExtras& extras) {
     std::string json;
+    bool lacksJsRuntime = false;
     ChildOptions options;
     options.pid = pid;
     options.cancel = cancel;
     options.keepLastErrorLine = true;
+    // The runtime's absence is told in a warning, long before the error that it causes.
+    options.errorLine = [&lacksJsRuntime](std::string_view line) {
+        if (MentionsMissingJsRuntime(line)) lacksJsRuntime = true;
+    };
     options.timeLimit = std::chrono::milliseconds(ExtractorTimeLimitMs);
     options.maxLineBytes = ExtractorJsonLimit;
     options.outputLine = [&json](std::string_view line) {
@@ -66,7 +71,8 @@ ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& ad
         if (!line.empty() && line.front() == '{') json.assign(line);
         return true;
     };
-    const ChildResult run = RunChildProcess(ExtractorArguments(extractor, address, need, formats), options);
+    const ChildResult run =
+        RunChildProcess(ExtractorArguments(extractor, address, need, formats, extras), options);
     switch (run.end) {
     case ChildEnd::NotStarted:
         return Failure(ExtractorOutcome::NotStarted, "the extractor could not be started");
@@ -81,10 +87,14 @@ ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& ad
         break;
     }
     if (run.exitCode != 0) {
-        return Failure(ExtractorOutcome::Failed,
-                       run.lastErrorLine.empty()
-                           ? "the extractor ended with code " + std::to_string(run.exitCode)
-                           : run.lastErrorLine);
+        ExtractorAnswer failed =
+            Failure(ExtractorOutcome::Failed,
+                    run.lastErrorLine.empty()
+                        ? "the extractor ended with code " + std::to_string(run.exitCode)
+                        : run.lastErrorLine);
+        failed.errorLine = run.lastErrorLine;
+        failed.lacksJsRuntime = lacksJsRuntime;
+        return failed;
     }
     ExtractedVideo video;
     if (!ParseExtractorJson(json, &video))
@@ -99,12 +109,12 @@ ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& ad
     return answer;
 }
 
-std::string ExtractorVersion(const std::string& extractor,
-                             const std::atomic<std::uint8_t>* cancel) {
+std::string ExtractorVersion(const std::string& extractor, const std::atomic<std::uint8_t>* cancel,
+                             int timeLimitMs) {
     std::string version;
     ChildOptions options;
     options.cancel = cancel;
-    options.timeLimit = std::chrono::milliseconds(VersionTimeLimitMs);
+    options.timeLimit = std::chrono::milliseconds(timeLimitMs);
     options.maxLineBytes = 200;
     options.outputLine = [&version](std::string_view line) {
         if (version.empty()) version.assign(line);

@@ -8,6 +8,7 @@
 
 #include "presets/Presets.h"
 #include "store/AtomicFile.h"
+#include "store/CookieBrowsers.h"
 #include "support/FixedTexts.h"
 #include "support/Paths.h"
 #include "support/RecordStream.h"
@@ -66,6 +67,14 @@ bool ReadLimit(RecordStream* stream, std::int16_t* limit) {
     return true;
 }
 
+// A choice from a list is taken only when the list has it; otherwise the default stays.
+bool ReadChoice(RecordStream* stream, std::uint8_t* choice, int count) {
+    std::uint8_t stored = 0;
+    if (!ReadField(stream, &stored)) return false;
+    if (stored < count) *choice = stored;
+    return true;
+}
+
 void WriteFolder(RecordStream* stream, const char* folder) {
     char text[SettingsFolderSize];
     StrCopyN(text, folder, sizeof text);
@@ -94,6 +103,8 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
     settings->checkForUpdates = 1;
     settings->maxConversions = static_cast<std::int16_t>(DefaultConversionLimit());
     settings->maxTransfers = DefaultTransferLimit;
+    settings->updateExtractorWeekly = 1;
+    settings->cookiesBrowser = 0;
 }
 
 int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome) {
@@ -122,8 +133,10 @@ int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome) 
     if (whole) {
         result = LoadOutcome::Whole;
         [[maybe_unused]] const bool appended =
-            ReadField(in, &settings->checkForUpdates) &&
-            ReadLimit(in, &settings->maxConversions) && ReadLimit(in, &settings->maxTransfers);
+            ReadField(in, &settings->checkForUpdates) && ReadLimit(in, &settings->maxConversions) &&
+            ReadLimit(in, &settings->maxTransfers) &&
+            ReadField(in, &settings->updateExtractorWeekly) &&
+            ReadChoice(in, &settings->cookiesBrowser, CookieBrowserCount);
     }
     return 1;
 }
@@ -145,6 +158,8 @@ int SaveSettings(const AppSettings* settings, const char* path) {
         RecordStream_Write(out, &settings->checkForUpdates, 1);
         RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->maxConversions));
         RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->maxTransfers));
+        RecordStream_Write(out, &settings->updateExtractorWeekly, 1);
+        RecordStream_Write(out, &settings->cookiesBrowser, 1);
     });
 }
 

@@ -32,6 +32,10 @@ struct AppSettings {
     // At most this many conversions and transfers run at once; the others wait in the queue.
     std::int16_t maxConversions;
     std::int16_t maxTransfers;
+    // Appended later still: the window updates the extractor's own copy once a week (default on),
+    // and the browser whose cookies the extractor reads (an index of CookieBrowsers, 0: none).
+    std::uint8_t updateExtractorWeekly;
+    std::uint8_t cookiesBrowser;
 };
 
 // The limits that the settings accept; a stored value outside them loads as the default.
@@ -42,7 +46,8 @@ inline constexpr int DefaultTransferLimit = 4;
 int DefaultConversionLimit();
 
 // Preset 1, all panels and tips shown, never checked for updates, the update check on, one
-// conversion per core and DefaultTransferLimit transfers at once. With a data folder the
+// conversion per core and DefaultTransferLimit transfers at once, the weekly extractor update on,
+// no browser's cookies. With a data folder the
 // destination and temporary folders default to its "Download" and "Temp" subfolders; without
 // one (nullptr or empty) all three folders are empty.
 void SetDefaultSettings(AppSettings* settings, const char* dataFolder = nullptr);

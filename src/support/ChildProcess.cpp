@@ -22,13 +22,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+} // namespace
+
 bool IsExecutableFile(const std::string& path) {
     struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
 }
-
-} // namespace
 
 std::string FindProgram(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
@@ -261,7 +261,8 @@ private:
         if (options_.cancel != nullptr) wait = ChildCancelPollMs;
         if (process_->get() < 0) wait = wait < 0 ? 20 : std::min(wait, 20);
         if (deadline_) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - Clock::now());
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - Clock::now());
             const int ms = static_cast<int>(std::max<std::int64_t>(0, left.count()));
             wait = wait < 0 ? ms : std::min(wait, ms);
         }

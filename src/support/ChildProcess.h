@@ -61,6 +61,9 @@ struct ChildResult {
 ChildResult RunChildProcess(const std::vector<std::string>& arguments,
                             const ChildOptions& options = {});
 
+// True for a regular file that this process may execute.
+bool IsExecutableFile(const std::string& path);
+
 // The file that RunChildProcess executes for name: name itself when it holds a '/', else the
 // first executable file of that name in a folder of PATH; empty when there is none.
 std::string FindProgram(const std::string& name);

@@ -20,6 +20,8 @@ from urllib.parse import parse_qs, urlsplit
 
 SITE_HOSTS = {"www.youtube.com", "youtube.com"}
 # A site of today's kind: HTML5 pages that the extractor reads, and direct media files.
+RELEASES_HOST = "releases.example"
+RELEASE_MODES = ("plain", "cut", "huge", "html", "loop", "slow")
 TODAY_HOST = "videos.example"
 
 # Behaviour of a watch key: the part before the first "-" picks a row; the rest only makes the
@@ -275,6 +277,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(error_page(404, "Not Found"), status=404)
         if host == TODAY_HOST:
             return self.today(path)
+        if host == RELEASES_HOST:
+            return self.release(path)
         if host == self.site.version_host:
             if path == self.site.version_path:
                 self.hold_version()
@@ -354,6 +358,38 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         piece = body[first:last + 1]
         self.write_paced(lambda offset, size: piece[offset:offset + size], len(piece), rate)
+
+    def release(self, path):
+        """/<mode>/<release>/<file>: a file of the folder releases/<release> in the state folder,
+        sent as the mode says (see the README)."""
+        parts = path.strip("/").split("/")
+        if len(parts) != 3 or parts[0] not in RELEASE_MODES or ".." in parts:
+            return self.send_body(error_page(404, "Not Found"), status=404)
+        mode, release, name = parts
+        if mode == "loop":
+            self.send_response(302)
+            self.send_header("Location", path)
+            self.send_header("Content-Length", "0")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            return
+        if mode == "html":
+            return self.send_body(b"<html><body><h1>Welcome</h1>No files here.</body></html>\n")
+        try:
+            with open(os.path.join(self.site.state_dir, "releases", release, name), "rb") as f:
+                body = f.read()
+        except (FileNotFoundError, NotADirectoryError):
+            return self.send_body(error_page(404, "Not Found"), status=404)
+        content_type = "application/octet-stream"
+        # Only the copy misbehaves: its sums and signature arrive as they are.
+        if name != "yt-dlp" or mode == "plain":
+            return self.send_body(body, content_type=content_type)
+        if mode == "cut":
+            return self.short(len(body), body[:len(body) // 2])
+        if mode == "huge":
+            self.headers_for(200, content_type, 1 << 30)
+            return self.write_paced(lambda offset, size: pattern(offset, size), 1 << 30, 0)
+        return self.send_body(body, content_type=content_type, rate=SLOW_RATE)
 
     def today_media(self, kind, name, extension):
         if kind == "referer" and self.headers.get("Referer") != "http://%s/page/%s" % (TODAY_HOST, name):

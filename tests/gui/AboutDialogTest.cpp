@@ -39,11 +39,31 @@ private slots:
             QVERIFY2(text.contains(QString::fromLatin1(needed)), needed);
     }
 
-    void extractorLineNamesItsVersion() {
+    void extractorLineNamesItsVersionPathAndLastUpdate() {
         QCOMPARE(AboutExtractorLine("/usr/bin/yt-dlp", "2023.03.04"),
-                 std::string("Finds videos with\nyt-dlp 2023.03.04"));
-        QCOMPARE(AboutExtractorLine("/usr/bin/yt-dlp", ""), std::string(AboutExtractorText));
+                 std::string("Finds videos with\nyt-dlp 2023.03.04\n/usr/bin/yt-dlp"));
+        QCOMPARE(AboutExtractorLine("/usr/bin/yt-dlp", ""),
+                 std::string(AboutExtractorText) + "\n/usr/bin/yt-dlp");
         QCOMPARE(AboutExtractorLine("", "2023.03.04"), std::string(AboutNoExtractorText));
+        const std::string own = "/home/me/Vidferry/bin/yt-dlp";
+        struct Case {
+            std::string lastUpdate;
+            std::string shown;
+        };
+        const Case cases[] = {
+            {"2026-12-13 20:40  Installed yt-dlp 2030.01.01 at " + own + ".",
+             "2026-12-13 20:40\ninstalled a new copy"},
+            {"2026-12-13 20:40  The extractor is already current: yt-dlp 2030.01.01 at " + own +
+                 ".",
+             "2026-12-13 20:40\nalready current"},
+            {"2026-12-13 20:40  Not updated: yt-dlp could not be fetched: the server sent 10 of 20 "
+             "bytes; the old copy is kept.",
+             "2026-12-13 20:40\nrefused: Settings say why"},
+        };
+        for (const Case& row : cases)
+            QCOMPARE(AboutExtractorLine(own.c_str(), "2030.01.01", row.lastUpdate),
+                     "Finds videos with\nyt-dlp 2030.01.01\n" + own +
+                         "\nLast update: " + row.shown);
     }
 
     void theExtractorLineFollowsTheAboutText() {
@@ -53,16 +73,22 @@ private slots:
             box->accept();
         });
         AboutCommand(nullptr, AboutExtractorLine("/usr/bin/yt-dlp", "2023.03.04"));
-        QCOMPARE(text, QString::fromUtf8(AboutText) +
-                           QStringLiteral("\n\nFinds videos with\nyt-dlp 2023.03.04"));
-        // Each form of the line fits the box, which keeps its size.
-        for (const std::string& line : {AboutExtractorLine("/usr/bin/yt-dlp", "2023.03.04"),
-                                        AboutExtractorLine("/usr/bin/yt-dlp", ""),
-                                        AboutExtractorLine("", "")}) {
+        QCOMPARE(text,
+                 QString::fromUtf8(AboutText) +
+                     QStringLiteral("\n\nFinds videos with\nyt-dlp 2023.03.04\n/usr/bin/yt-dlp"));
+        // Each form of the line fits the box, which keeps its width and grows downwards when the
+        // lines need it.
+        const char* own = "/home/user.name/.local/share/Vidferry/bin/yt-dlp";
+        for (const std::string& line :
+             {AboutExtractorLine("/usr/bin/yt-dlp", "2023.03.04"),
+              AboutExtractorLine("/usr/bin/yt-dlp", ""), AboutExtractorLine("", ""),
+              AboutExtractorLine(own, "2030.12.31.123456",
+                                 "2026-12-13 20:40  Not updated: it was not good.")}) {
             TFAbout box;
-            box.Id1->setText(QString::fromUtf8(AboutText) + QStringLiteral("\n\n") +
-                             QString::fromStdString(line));
-            box.Id1->adjustSize();
+            const QSize designed = box.size();
+            SetAboutText(&box, (std::string(AboutText) + "\n\n" + line).c_str());
+            QCOMPARE(box.width(), designed.width());
+            QVERIFY(box.height() >= designed.height());
             QVERIFY2(box.Id1->geometry().right() < box.width(), line.c_str());
             QVERIFY2(box.Id1->geometry().bottom() < box.BitBtn1->geometry().top(), line.c_str());
         }

@@ -97,13 +97,14 @@ public:
     std::string path(const std::string& name) const { return box_.path(name); }
     MainWindowSetup setup() const { return MainWindowSetup{program(), data(), {}}; }
 
-    // Settings as the program writes them: the defaults, without tips and with today's update
-    // check already done unless the test changes that.
+    // Settings as the program writes them: the defaults, without tips, with today's update
+    // check already done and without the weekly extractor update unless the test changes that.
     void writeSettings(const std::function<void(AppSettings&)>& change = {}) const {
         AppSettings settings{};
         SetDefaultSettings(&settings);
         settings.showTips = 0;
         settings.lastUpdateCheckDay = TodayDayNumber();
+        settings.updateExtractorWeekly = 0;
         if (change) change(settings);
         QVERIFY(SaveSettings(&settings, dataFile(SettingsFileName).c_str()) == 1);
     }

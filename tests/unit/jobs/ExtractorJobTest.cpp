@@ -146,19 +146,25 @@ TEST_F(ExtractorJobTest, AnOldWatchPageWithoutStreamAsksTheExtractor) {
 
 TEST_F(ExtractorJobTest, ExtractorFailuresEndCancelledNotFoundWithTheirReason) {
     useExtractor(FakeSite::standInExtractor());
+    // The extractor's own line stays in the details; the reason says it in plain words.
     const struct {
         const char* word;
         std::string reason;
+        std::string detail;
     } rows[] = {
-        {"damaged", "the extractor's answer is damaged"},
-        {"fail", "ERROR: Unsupported URL: " + FakeSite::todayUrl("/fail")},
-        {"nostream", "no single-file stream over http(s)"},
+        {"damaged", "the extractor's answer is damaged", ""},
+        {"fail", "the address is no video page that the extractor knows",
+         "ERROR: Unsupported URL: " + FakeSite::todayUrl("/fail")},
+        {"nostream", "no single-file stream over http(s)", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.word);
         const int at = entryCount();
         EXPECT_EQ(Run(FakeSite::todayUrl(std::string("/") + row.word)), "Cancelled (not found)");
         EXPECT_EQ(Reason(entry(at)), row.reason);
+        char detail[400];
+        CopyEntryReasonDetail(entry(at), detail, sizeof detail);
+        EXPECT_EQ(std::string(detail), row.detail);
     }
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
     EXPECT_TRUE(FilesIn(destFolder()).empty());
@@ -169,7 +175,10 @@ TEST_F(ExtractorJobTest, APageWithoutVideoIsNotFoundByTheRealExtractor) {
     if (extractor.empty()) GTEST_SKIP() << "yt-dlp is not installed";
     useExtractor(extractor);
     EXPECT_EQ(Run(FakeSite::todayUrl("/page/novideo")), "Cancelled (not found)");
-    EXPECT_NE(Reason(entry(0)).find("ERROR"), std::string::npos) << Reason(entry(0));
+    EXPECT_EQ(Reason(entry(0)), "the address is no video page that the extractor knows");
+    char detail[400];
+    CopyEntryReasonDetail(entry(0), detail, sizeof detail);
+    EXPECT_EQ(std::string(detail).rfind("ERROR: Unsupported URL", 0), 0u) << detail;
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 

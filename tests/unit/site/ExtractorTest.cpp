@@ -35,6 +35,13 @@ TEST(Extractor, AskedForOneDocumentWithTheAddressAfterTheOptions) {
     EXPECT_EQ(ExtractorArguments("/x/yt-dlp", "-leading-dash", Standard), expected);
     // The same streams again, by their ids.
     EXPECT_EQ(ExtractorArguments("/x/yt-dlp", "a", Standard, "137+140")[6], "137+140");
+    // What the settings and the machine add comes before the address.
+    const std::vector<std::string> withExtras =
+        ExtractorArguments("/x/yt-dlp", "a", Standard, {}, {"firefox", "deno:/usr/bin/deno"});
+    ASSERT_GE(withExtras.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(withExtras.end() - 6, withExtras.end()),
+              (std::vector<std::string>{"--cookies-from-browser", "firefox", "--js-runtimes",
+                                        "deno:/usr/bin/deno", "--", "a"}));
 }
 
 struct SortRow {
@@ -66,7 +73,8 @@ struct StandInRow {
 
 const StandInRow StandInTable[] = {
     {"http://videos.example/good", ExtractorOutcome::Found, ""},
-    {"http://videos.example/damaged", ExtractorOutcome::Failed, "the extractor's answer is damaged"},
+    {"http://videos.example/damaged", ExtractorOutcome::Failed,
+     "the extractor's answer is damaged"},
     {"http://videos.example/fail", ExtractorOutcome::Failed,
      "ERROR: Unsupported URL: http://videos.example/fail"},
     {"http://videos.example/nostream", ExtractorOutcome::NoStream,
@@ -83,8 +91,8 @@ TEST(Extractor, StandInOutcomes) {
         EXPECT_EQ(answer.outcome, row.outcome);
         EXPECT_EQ(answer.reason, row.reason);
     }
-    const ExtractorAnswer good = RunExtractor(
-        StandIn(), "http://videos.example/good", Standard, nullptr, nullptr);
+    const ExtractorAnswer good =
+        RunExtractor(StandIn(), "http://videos.example/good", Standard, nullptr, nullptr);
     EXPECT_EQ(good.title, "Stand-in Video");
     ASSERT_EQ(good.plan.kind, PlanKind::OneFile);
     EXPECT_EQ(good.plan.streams[0].url, "http://videos.example/standin/stream.mp4");
@@ -133,8 +141,7 @@ TEST(Extractor, CancelEndsAHangingExtractor) {
     std::atomic<int> pid{0};
     ExtractorAnswer answer;
     std::thread worker([&] {
-        answer = RunExtractor(StandIn(), "http://videos.example/hang", Standard,
-                              &cancel, &pid);
+        answer = RunExtractor(StandIn(), "http://videos.example/hang", Standard, &cancel, &pid);
     });
     const bool running = WaitFor([&] { return pid.load() > 0; }, std::chrono::seconds(30));
     cancel.store(1);
@@ -150,15 +157,32 @@ TEST(Extractor, VersionOfTheStandIn) {
     EXPECT_EQ(ExtractorVersion(box.path("missing")), "");
 }
 
-TEST(Extractor, ProgramFolderCopyFirstThenPath) {
+TEST(Extractor, ProgramFolderCopyFirstThenOwnCopyThenPath) {
     Sandbox box;
-    const std::string copy = box.write("yt-dlp", "#!/bin/sh\n");
-    fs::permissions(copy, fs::perms::owner_all);
-    EXPECT_EQ(ChooseExtractor(copy), copy);
+    const auto executable = [&box](const std::string& name) {
+        const std::string path = box.write(name, "#!/bin/sh\n");
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    };
+    const std::string beside = executable("beside");
+    const std::string own = executable("own");
+    const std::string onPath = FindProgram(ExtractorFileName);
     const std::string plain = box.write("plain", "");
-    for (const std::string& candidate : {box.path("missing"), plain, box.root().string()}) {
-        SCOPED_TRACE(candidate);
-        EXPECT_EQ(ChooseExtractor(candidate), FindProgram(ExtractorFileName));
+    const std::string missing = box.path("missing");
+    const std::string folder = box.root().string();
+    struct Case {
+        std::string beside;
+        std::string own;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {beside, own, beside},    {beside, "", beside},    {missing, own, own},
+        {plain, own, own},        {folder, own, own},      {missing, missing, onPath},
+        {missing, plain, onPath}, {plain, folder, onPath}, {missing, "", onPath},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.beside + " | " + row.own);
+        EXPECT_EQ(ChooseExtractor(row.beside, row.own), row.chosen);
     }
 }
 

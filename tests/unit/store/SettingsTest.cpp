@@ -34,6 +34,8 @@ AppSettings StoredSettings() {
     settings.checkForUpdates = 0;
     settings.maxConversions = 3;
     settings.maxTransfers = 17;
+    settings.updateExtractorWeekly = 0;
+    settings.cookiesBrowser = 2;
     return settings;
 }
 
@@ -50,6 +52,8 @@ void ExpectSameSettings(const AppSettings& expected, const AppSettings& actual) 
     EXPECT_EQ(expected.checkForUpdates, actual.checkForUpdates);
     EXPECT_EQ(expected.maxConversions, actual.maxConversions);
     EXPECT_EQ(expected.maxTransfers, actual.maxTransfers);
+    EXPECT_EQ(expected.updateExtractorWeekly, actual.updateExtractorWeekly);
+    EXPECT_EQ(expected.cookiesBrowser, actual.cookiesBrowser);
 }
 
 TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
@@ -102,9 +106,11 @@ TEST(SettingsFile, SavesTheExactLayout) {
         0x00,                                       // checkForUpdates
         0x03, 0x00,                                 // maxConversions
         0x11, 0x00,                                 // maxTransfers
+        0x00,                                       // updateExtractorWeekly
+        0x02,                                       // cookiesBrowser
     };
     expected.append(reinterpret_cast<const char*>(tail), sizeof tail);
-    EXPECT_EQ(131u + 1 + 4 + 5 + 6, expected.size());
+    EXPECT_EQ(131u + 1 + 4 + 5 + 6 + 2, expected.size());
     EXPECT_EQ(expected, Sandbox::read(path));
 }
 
@@ -175,7 +181,8 @@ std::string Limits(std::uint16_t conversions, std::uint16_t transfers) {
 TEST(SettingsFile, DamagedFiles) {
     // A file written before the two limits existed ends after showTips.
     const std::string older = Header() + Folders() + Values();
-    const std::string whole = older + Limits(3, 17);
+    const std::string limited = older + Limits(3, 17);
+    const std::string whole = limited + std::string("\x00\x02", 2);
     const std::vector<DamageRow> rows = {
         {"no file content", "", 0, 0},
         {"shorter than the signature", "VidferrySett", 0, 0},
@@ -196,10 +203,13 @@ TEST(SettingsFile, DamagedFiles) {
         {"ends before the transfers limit", older + U16Bytes(3), 1, 11},
         {"over-long folder is skipped",
          Header() + String16Bytes(std::string(300, 'x')) + String16Bytes("/tmp/x") +
-             String16Bytes("/local/") + Values() + Limits(3, 17),
-         1, 12, 0},
-        {"bytes after the last field", whole + "trailing garbage", 1, 12},
-        {"whole file", whole, 1, 12},
+             String16Bytes("/local/") + Values() + Limits(3, 17) + std::string("\x00\x02", 2),
+         1, 14, 0},
+        {"written before the extractor fields", limited, 1, 12},
+        {"written before the cookies' browser", limited + std::string(1, '\0'), 1, 13},
+        {"a browser the list lacks keeps the default", limited + std::string("\x00\x63", 2), 1, 13},
+        {"bytes after the last field", whole + "trailing garbage", 1, 14},
+        {"whole file", whole, 1, 14},
     };
     for (const DamageRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -224,6 +234,8 @@ TEST(SettingsFile, DamagedFiles) {
         if (n > 9) expected.checkForUpdates = 0;
         if (n > 10) expected.maxConversions = 3;
         if (n > 11) expected.maxTransfers = 17;
+        if (n > 12) expected.updateExtractorWeekly = 0;
+        if (n > 13) expected.cookiesBrowser = 2;
         ExpectSameSettings(expected, loaded);
 
         // Only a file that gave every field up to showTips loaded whole.
