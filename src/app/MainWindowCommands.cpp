@@ -190,11 +190,8 @@ void TFMain::Resume1Click() {
 }
 void TFMain::FindExtractorInstalledSince() {
     if (state_.extractorPath[0] != '\0') return;
-    // The jobs read the tools' paths without a lock: they are chosen anew only while none runs.
-    const EntryList* list = state_.entryList.get();
-    for (int row = 0; row < EntryCount(list); ++row)
-        if (WorkerActive(EntryAt(list, row)->worker)) return;
-    ChooseProgramTools(state_, programFolder_);
+    // Runs take the extractor on this thread as they start, so it may be chosen anew at any time.
+    ExtractorChanged();
 }
 void TFMain::Resume2Click() {
     Resume1Click();

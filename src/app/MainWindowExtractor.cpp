@@ -49,7 +49,7 @@ void TFMain::StartExtractorQuestions() {
 }
 
 void TFMain::ExtractorChanged() {
-    ChooseProgramTools(state_, programFolder_, dataFolder_);
+    ChooseExtractorTool(state_, programFolder_, dataFolder_);
     // Until the new copy has answered, no runtime is passed: an older copy would refuse it.
     state_.jsRuntime.clear();
     extractorVersion_->stop();

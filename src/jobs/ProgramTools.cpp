@@ -11,6 +11,10 @@ void ChooseProgramTools(JobContext& context, const char* programFolder, const ch
     char encoderCandidate[ProgramPathBufferSize];
     JoinFolder(encoderCandidate, programFolder, EncoderFileName);
     ChooseEncoderPath(context.encoderPath, encoderCandidate);
+    ChooseExtractorTool(context, programFolder, dataFolder);
+}
+
+void ChooseExtractorTool(JobContext& context, const char* programFolder, const char* dataFolder) {
     char extractorCandidate[ProgramPathBufferSize];
     JoinFolder(extractorCandidate, programFolder, ExtractorFileName);
     StrCopyN(context.extractorPath,

@@ -263,6 +263,10 @@ std::string FileNameTitle(const std::string& text) {
     return title.empty() ? std::string(FallbackTitle) : title;
 }
 
+bool NeedsExtractor(const char* address) {
+    return !IsWatchPageUrl(address) && !HasMediaExtension(address);
+}
+
 EntryStatus ExtractStreamSource(VideoEntry* entry, StreamSource* source) {
     return Extract(entry, entry->source, {}, source, true);
 }

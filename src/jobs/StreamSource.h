@@ -25,3 +25,7 @@ EntryStatus ExtractSameStreams(VideoEntry* entry, StreamSource* source);
 
 // text as a file-name stem ("video_clip" when nothing of it is left).
 std::string FileNameTitle(const std::string& text);
+
+// An address that is neither an old watch page nor a link to a media file by its extension
+// needs the extractor (unless its answer turns out to be a media file).
+bool NeedsExtractor(const char* address);
