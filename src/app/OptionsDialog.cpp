@@ -94,8 +94,9 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
         CBCookies->addItem(QString::fromUtf8(browser.caption));
     CBUpdateExtractor = new QCheckBox(QStringLiteral("Update the extractor every week"), this);
     CBUpdateExtractor->setObjectName(QStringLiteral("CBUpdateExtractor"));
-    CBUpdateExtractor->move(24, 300);
-    CBUpdateExtractor->adjustSize();
+    // The dialog's width, not the text's: the dialog scales its controls with the font, and a
+    // size taken from the text at one font would be scaled once more.
+    CBUpdateExtractor->setGeometry(24, 300, 313, 21);
     LLastExtractorUpdate = new QLabel(this);
     LLastExtractorUpdate->setObjectName(QStringLiteral("LLastExtractorUpdate"));
     LLastExtractorUpdate->setGeometry(24, 322, 313, 34);

@@ -169,7 +169,8 @@ std::int64_t FileSize(const fs::path& path) {
 
 // After a start and a clean end: every file in the destination is the whole output of an entry
 // the list calls OK, and every OK entry's output is there.
-void ExpectOnlyWholeOutputsOfOkEntries(const fs::path& data, std::int64_t clipUs) {
+void ExpectOnlyWholeOutputsOfOkEntries(const fs::path& data, const fs::path& destination,
+                                       std::int64_t clipUs) {
     OwnedEntryList list(CreateEntryList());
     ASSERT_EQ(LoadEntryList(list.get(), (data / EntryListFileName).c_str()), 1);
     std::map<std::string, int> statusOf;
@@ -181,7 +182,7 @@ void ExpectOnlyWholeOutputsOfOkEntries(const fs::path& data, std::int64_t clipUs
             EXPECT_TRUE(fs::exists(output)) << "an OK entry without its output: " << output;
         }
     }
-    for (const auto& item : fs::directory_iterator(data / "Download")) {
+    for (const auto& item : fs::directory_iterator(destination)) {
         const std::string path = item.path().string();
         SCOPED_TRACE(path);
         EXPECT_FALSE(IsWorkingName(item.path().filename().c_str()));
@@ -199,6 +200,8 @@ TEST(KillTest, KillsWhileConvertingLeaveOnlyWholeOutputsOfOkEntries) {
     std::signal(SIGPIPE, SIG_IGN);
     Sandbox sandbox;
     const fs::path data = sandbox.root() / "data" / "Vidferry";
+    // Installed (not portable), results go to the videos folder of the sandbox's home.
+    const fs::path destination = sandbox.root() / "Videos" / "Vidferry";
     fs::create_directories(sandbox.path("run"));
     fs::permissions(sandbox.path("run"), fs::perms::owner_all);
     const std::string clip = sandbox.path("clip.flv");
@@ -224,7 +227,7 @@ TEST(KillTest, KillsWhileConvertingLeaveOnlyWholeOutputsOfOkEntries) {
         FifoFeeder feeder(fifo, bytes);
         const auto program = StartProgram(sandbox, {fifo});
         ASSERT_TRUE(program->started());
-        const fs::path final = data / "Download" / (name + ".mp4");
+        const fs::path final = destination / (name + ".mp4");
         const fs::path working = WorkingOutputPath(final.c_str());
         ASSERT_TRUE(WaitFor([&] { return fs::exists(working); }, std::chrono::seconds(30)));
         ASSERT_TRUE(WaitFor([&] { return !ChildrenOf(program->pid(), "ffmpeg").empty(); },
@@ -263,7 +266,7 @@ TEST(KillTest, KillsWhileConvertingLeaveOnlyWholeOutputsOfOkEntries) {
         WaitFor([&] { return CatchesSignal(program->pid(), SIGTERM); }, std::chrono::seconds(30)));
     ASSERT_TRUE(program->signal(SIGTERM));
     ASSERT_TRUE(program->endedCleanly(std::chrono::seconds(30)));
-    ExpectOnlyWholeOutputsOfOkEntries(data, clipUs);
+    ExpectOnlyWholeOutputsOfOkEntries(data, destination, clipUs);
 }
 
 } // namespace

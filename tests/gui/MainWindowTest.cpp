@@ -323,6 +323,7 @@ void MainWindowTest::menusHaveEveryCaptionAndShortcut() {
         {window->Index1, "&Index", key(Qt::Key_F1)},
         {window->TipoftheDay1, "&Tip of the Day", {}},
         {window->ProgramHomePage1, "&Program Home Page", {}},
+        {window->UpdateExtractor1, "&Update the Extractor...", {}},
         {window->About1, "&About", {}},
         {window->AddVideo2, "&Add URL Video", key(Qt::Key_Insert)},
         {window->ConvertLocalVideos1, "&Convert Local Videos",
@@ -358,7 +359,7 @@ void MainWindowTest::menusHaveEveryCaptionAndShortcut() {
     QCOMPARE(names(window->edit1),
              QStringLiteral("Settings1 N2 ViewToolbar1 ViewURLEntry1 ViewSettings1"));
     QCOMPARE(names(window->Help1),
-             QStringLiteral("Index1 TipoftheDay1 N7 ProgramHomePage1 About1"));
+             QStringLiteral("Index1 TipoftheDay1 N7 ProgramHomePage1 UpdateExtractor1 About1"));
     QCOMPARE(names(window->PopupMenu1),
              QStringLiteral("AddVideo2 ConvertLocalVideos1 DeleteEntry2 N4 Stop2 Resume2 "
                             "N6 OpenOutputFolder2 PlayVideo2 N7 Details1"));
