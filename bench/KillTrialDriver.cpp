@@ -30,7 +30,7 @@ long long NowMs() {
 }
 
 int Run(const std::string& data, const std::string& program, const std::string& media) {
-    TFMain window(MainWindowSetup{program, data});
+    TFMain window(MainWindowSetup{program, data, {}});
     window.show();
     int added = 0;
     // Sources unique across the runs that share the data folder.
@@ -57,7 +57,7 @@ int Run(const std::string& data, const std::string& program, const std::string& 
 int Check(const std::string& data, const std::string& program) {
     int status = 0;
     {
-        TFMain window(MainWindowSetup{program, data});
+        TFMain window(MainWindowSetup{program, data, {}});
         const EntryList* list = window.state().entryList.get();
         for (int i = 0; i < EntryCount(list); ++i) std::printf("entry %s\n", EntryAt(list, i)->source);
         for (const auto& item : std::filesystem::directory_iterator(data)) {

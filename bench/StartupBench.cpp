@@ -95,7 +95,8 @@ Run StartOnce(int entries) {
     WriteFolders(box, entries);
     QElapsedTimer clock;
     clock.start();
-    auto window = std::make_unique<TFMain>(MainWindowSetup{box.path("program"), box.path("data")});
+    auto window =
+        std::make_unique<TFMain>(MainWindowSetup{box.path("program"), box.path("data"), {}});
     TFMain* raw = window.get();
     PaintWatch watch(
         [raw, entries] { return raw->hasActivated() && raw->LVBook->lvdGetCount() == entries; });
@@ -139,7 +140,7 @@ int ChildStart(const std::string& program, const std::string& data, int entries,
                char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
     QApplication app(argc, argv);
-    TFMain window(MainWindowSetup{program, data});
+    TFMain window(MainWindowSetup{program, data, {}});
     TFMain* raw = &window;
     PaintWatch watch(
         [raw, entries] { return raw->hasActivated() && raw->LVBook->lvdGetCount() == entries; });
