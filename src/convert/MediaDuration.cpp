@@ -22,7 +22,8 @@ constexpr int ChunkLimit = 256;
 
 bool ReadExactly(const ReadAt& read, std::uint64_t offset, unsigned char* buffer,
                  std::size_t size) {
-    return read(offset, buffer, size) == size;
+    // An empty read asks nothing of the reader, which may not be given a null buffer.
+    return size == 0 || read(offset, buffer, size) == size;
 }
 
 std::int64_t SecondsToUs(double seconds) {
@@ -131,7 +132,7 @@ std::int64_t FlvDurationUs(const ReadAt& read) {
     if (!ReadExactly(read, tagOffset, tag, sizeof tag) || (tag[0] & 0x1F) != 18) return -1;
     const std::size_t dataSize = static_cast<std::size_t>(BigEndian(tag + 1, 3));
     std::vector<unsigned char> data(std::min(dataSize, FlvMetadataLimit));
-    data.resize(read(tagOffset + sizeof tag, data.data(), data.size()));
+    if (!data.empty()) data.resize(read(tagOffset + sizeof tag, data.data(), data.size()));
 
     AmfReader amf(data.data(), data.size());
     std::string name;

@@ -23,7 +23,8 @@ constexpr std::uint64_t MaxPictureSide = 1 << 20;
 
 bool ReadExactly(const ReadAt& read, std::uint64_t offset, unsigned char* buffer,
                  std::size_t size) {
-    return read(offset, buffer, size) == size;
+    // An empty read asks nothing of the reader, which may not be given a null buffer.
+    return size == 0 || read(offset, buffer, size) == size;
 }
 
 bool FindPath(const ReadAt& read, const Mp4Box& from, std::initializer_list<const char*> path,

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ReadAt read = [data, size](std::uint64_t offset, void* buffer, std::size_t count) {
-        if (offset >= size) return std::size_t{0};
+        if (offset >= size || count == 0) return std::size_t{0};
         const std::size_t available = std::min<std::size_t>(count, size - offset);
         std::memcpy(buffer, data + offset, available);
         return available;

@@ -36,8 +36,10 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Like a file's reader, it may be handed no null buffer (memcpy and read may not).
 ReadAt FromMemory(const std::string& bytes) {
     return [&bytes](std::uint64_t offset, void* buffer, std::size_t size) -> std::size_t {
+        EXPECT_NE(buffer, nullptr) << "a read of " << size << " bytes at " << offset;
         if (offset >= bytes.size()) return 0;
         const std::size_t count = std::min<std::size_t>(size, bytes.size() - offset);
         bytes.copy(static_cast<char*>(buffer), count, offset);
@@ -170,6 +172,32 @@ TEST(Mp4InputStreams, DamagedHeadersAreNeverMisread) {
         const InputStreams streams = FromHeader(whole.substr(0, cut));
         EXPECT_FALSE(streams.known) << cut;
     }
+}
+
+// An empty decoder record leaves the pixel shape unknown, and nothing is read for it.
+TEST(Mp4InputStreams, EmptyDecoderRecordIsLeftToTheProbe) {
+    Sandbox sandbox;
+    const std::string path = sandbox.path("empty-record.mp4");
+    // No stated pixel shape, so that the record is what would say it.
+    MakeClip(path, {"-vf", "setsar=0", "-c:v", "libx264", "-an", "-movflags", "+faststart"});
+    std::string bytes = ReadAll(path);
+    const ReadAt read = FromMemory(bytes);
+    Mp4Box box;
+    ASSERT_TRUE(FindMp4MovieBox(read, &box));
+    for (const char* type : {"trak", "mdia", "minf", "stbl", "stsd"})
+        ASSERT_TRUE(FindMp4Box(read, box.body, box.end, type, &box)) << type;
+    ASSERT_TRUE(FindMp4Box(read, box.body + 8, box.end, "avc1", &box));
+    ASSERT_TRUE(FindMp4Box(read, box.body + 78, box.end, "avcC", &box));
+    ASSERT_GE(box.end - box.body, 8u);
+    // The record's box shrinks to its header; the bytes it held become a box to skip.
+    const auto putBox = [&bytes](std::uint64_t at, std::uint64_t size, const char* type) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(size >> (24 - 8 * i));
+        bytes.replace(at + 4, 4, type);
+    };
+    putBox(box.body - 8, 8, "avcC");
+    putBox(box.body, box.end - box.body, "free");
+    const InputStreams streams = FromHeader(bytes);
+    EXPECT_FALSE(streams.known);
 }
 
 } // namespace
