@@ -50,7 +50,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
         result = FetchStream(entry, source, streamFile, soundFile, &failure);
     }
     if (result != HttpComplete) return TransferFailure(entry, result, failure);
-    const EntryStatus whole = CheckStreamLength(entry, streamFile.path());
+    const EntryStatus whole = CheckStreamLength(entry, streamFile.path(), source.durationUs);
     if (whole != StatusDownloading) return whole;
     transfer.release();
 

@@ -18,6 +18,8 @@ namespace {
 
 // An answer that the range is past the file's end.
 constexpr long RangeNotSatisfiable = 416;
+// The extractor's figure for a video's length may be rounded to whole seconds.
+constexpr std::int64_t ExtractorDurationSlackUs = 500000;
 
 // A file fetched in ranges, reported as one transfer: the ranges before count as done, the
 // time runs from the first range's headers, and only the body's reports pass.
@@ -177,14 +179,21 @@ int FetchStream(VideoEntry* entry, const StreamSource& source, const TempFile& s
                         &entry->cancel, failure);
 }
 
-EntryStatus CheckStreamLength(VideoEntry* entry, const char* streamPath) {
+EntryStatus CheckStreamLength(VideoEntry* entry, const char* streamPath,
+                              std::int64_t expectedUs) {
     // With a Content-Length the transfer itself failed a short body.
     if (entry->totalBytes.load() >= 0) return StatusDownloading;
-    const std::int64_t declared = FileContainerDurationUs(streamPath);
+    const std::int64_t containerUs = FileContainerDurationUs(streamPath);
+    const bool byExtractor = containerUs <= 0;
+    const std::int64_t declared = byExtractor ? expectedUs : containerUs;
     if (declared <= 0) return StatusDownloading;
     const std::int64_t received = ReceivedMediaUs(ContextOf(entry).encoderPath, streamPath,
                                                   &entry->cancel, &entry->encoderPid);
     if (entry->cancel.load() != 0) return StatusCancelled;
+    if (byExtractor && received >= 0 &&
+        static_cast<double>(received + ExtractorDurationSlackUs) >=
+            WholeStreamShare * static_cast<double>(declared))
+        return StatusDownloading;
     const std::string reason = StreamCutReason(received, declared);
     if (reason.empty()) return StatusDownloading;
     SetEntryReason(entry, reason.c_str());

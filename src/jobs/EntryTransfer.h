@@ -32,6 +32,8 @@ struct StreamSource {
     bool soundOnly = false;
     // The title as a file-name stem.
     std::string title;
+    // How long the media lasts by the extractor's figure, in microseconds; -1 when unknown.
+    std::int64_t durationUs = -1;
     // Where the extractor found the streams, and its ids for them ("137+140"): enough to ask for
     // the same streams again. Empty for streams found without it.
     std::string pageAddress;
@@ -59,10 +61,11 @@ int FetchRequest(const StreamRequest& request, const char* destination, HttpFile
 
 // Worker, after the stream's transfer completed: a stream that came without a Content-Length
 // (its end was only the connection closing) and holds clearly less media than its container
-// declares was cut. StatusDownloading when it is whole or nothing tells its length; else
-// StatusCancelledNotFound with the reason ("The stream ended early: 3 of 6 seconds"), or
-// StatusCancelled after a Stop.
-EntryStatus CheckStreamLength(VideoEntry* entry, const char* streamPath);
+// declares, or else than the extractor said (expectedUs, -1 when it said nothing), was cut.
+// StatusDownloading when it is whole or nothing tells its length; else StatusCancelledNotFound
+// with the reason ("The stream ended early: 3 of 6 seconds"), or StatusCancelled after a Stop.
+EntryStatus CheckStreamLength(VideoEntry* entry, const char* streamPath,
+                              std::int64_t expectedUs = -1);
 
 // The run's final status after a transfer that did not complete; the failure's text becomes the
 // entry's reason.

@@ -216,6 +216,7 @@ EntryStatus FollowPlan(VideoEntry* entry, StreamPlan plan, const std::string& ad
     source->stream = RequestOf(plan.streams.front());
     source->sound = plan.kind == PlanKind::Pair ? RequestOf(plan.streams.back()) : StreamRequest{};
     source->soundOnly = plan.soundOnly;
+    source->durationUs = plan.durationUs;
     // Shown by the entry's details; a failure later replaces it with its reason.
     if (plan.soundOnly && !NeedOf(entry).audioOnly) SetEntryReason(entry, SoundOnlyNote);
     source->title = FileNameTitle(plan.title);

@@ -124,6 +124,14 @@ StreamFormat FormatFrom(const QJsonObject& object) {
     return format;
 }
 
+// The answer's "duration" (seconds, whole or not); -1 when it is missing or no real length.
+std::int64_t DurationUs(const QJsonObject& object) {
+    const double seconds = Number(object, "duration");
+    // Past a week it is no video's length but a damaged figure.
+    if (!(seconds > 0) || seconds > 7 * 24 * 3600.0) return -1;
+    return static_cast<std::int64_t>(seconds * 1e6);
+}
+
 // yt-dlp numbers the videos it finds in a page's <video> elements even when there is one.
 void DropLoneVideoNumber(const QJsonObject& object, std::string* title) {
     const std::string numbered = " (1)";
@@ -136,6 +144,7 @@ void ReadVideo(const QJsonObject& object, ExtractedVideo* video) {
     video->id = IdText(object);
     video->title = Text(object, "title");
     DropLoneVideoNumber(object, &video->title);
+    video->durationUs = DurationUs(object);
     video->pageUrl = Text(object, "webpage_url");
     video->url = Text(object, "url");
     const std::string type = Text(object, "_type");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 struct ExtractedVideo {
     std::string id;
     std::string title;
+    // How long the video lasts by the extractor's figure, in microseconds; -1 when it gives none.
+    std::int64_t durationUs = -1;
     // The page's own address as the extractor names it (for a list: the list's).
     std::string pageUrl;
     // Worst first, as the extractor ranks them. A document without a list of formats yields its

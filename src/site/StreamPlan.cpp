@@ -75,6 +75,7 @@ StreamPlan VideoPlan(const ExtractedVideo& video) {
     StreamPlan plan;
     plan.id = video.id;
     plan.title = video.title;
+    plan.durationUs = video.durationUs;
     bool segmented = false;
     for (const StreamFormat& format : chosen) {
         if (!IsHttpAddress(format.url) && !(IsSegmentedProtocol(format.protocol) &&

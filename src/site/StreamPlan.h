@@ -43,6 +43,8 @@ struct StreamPlan {
     PlanKind kind = PlanKind::NoStream;
     std::string id;
     std::string title;
+    // The extractor's figure for the video's length, in microseconds; -1 when unknown.
+    std::int64_t durationUs = -1;
     // For NoStream: why, in a line for the user.
     std::string reason;
     // OneFile: one; Pair: the picture, then the sound; Segmented: one or two, the same way.

@@ -16,6 +16,8 @@ yt-dlp's arguments; the address (the argument after "--") picks what it does by 
   flatlist a list of three items left unread (item-1, item-2, item-3, each a video of its own)
   fulllist a list of two videos read whole (ids c1, c2)
   selflist a list whose second item is the list itself
+  lengthless / cutlengthless  one file of picture and sound whose header declares no length,
+           sent without a Content-Length, whole or cut; the answer says it lasts 2 seconds
   ranked   a video with streams of several heights and sound rates: the real yt-dlp ranks them
            (--load-info-json) with the arguments given
   anything else: a good document whose stream is the fake site's stand-in stream, served only to
@@ -85,6 +87,11 @@ def document_for(address, arguments):
         return pair_document("Stand-in Expiring",
                              picture("expired/", url=PARTS + "expired/picture.mp4?" + query),
                              sound())
+    if last in ("lengthless", "cutlengthless"):
+        word = "nolength/" if last == "lengthless" else "cut/"
+        return {"id": last, "title": "Stand-in Lengthless", "duration": 2,
+                "url": PARTS + word + "fragments.mp4", "protocol": "http", "ext": "mp4",
+                "height": 120, "format_id": "frag"}
     if last == "soundonly":
         return dict(sound(), id="podcast", title="Stand-in Podcast", formats=[sound()])
     if last == "ftpstream":

@@ -72,6 +72,11 @@ PARTS = {
                     "-f", "mp4"],
     "sound.m4a": ["-f", "lavfi", "-i", "sine=frequency=550:sample_rate=44100:duration=2", "-vn",
                   "-c:a", "aac", "-b:a", "96k", "-movflags", "+faststart", "-f", "mp4"],
+    # Both in fragments: its header declares no length.
+    "fragments.mp4": ["-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2",
+                      "-f", "lavfi", "-i", "sine=frequency=550:sample_rate=44100:duration=2",
+                      "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                      "-movflags", "frag_keyframe+empty_moov", "-f", "mp4"],
 }
 # The stand-in extractor names this agent for its streams (tests/fakesite/fake-extractor.py).
 STAND_IN_AGENT = "StandIn/1.0"
@@ -334,7 +339,7 @@ class Handler(BaseHTTPRequestHandler):
     def serve_part(self, folders, query):
         """/parts/[<word>/]<name>: a picture or a sound alone, with byte ranges. The word says how:
         expired: 403 once its expire= time is past, or with revoked= in the query; guarded: 403 without the stand-in's agent;
-        slow: at 32 KiB/s."""
+        slow: at 32 KiB/s; nolength: whole, without a Content-Length; cut: its first half so."""
         word = folders[0] if len(folders) == 2 else ""
         expire = int(query.get("expire", ["0"])[0] or 0)
         if (word == "expired" and (expire < time.time() or "revoked" in query)) or \
@@ -343,6 +348,9 @@ class Handler(BaseHTTPRequestHandler):
         body = self.site.part(folders[-1])
         content_type = "video/mp4" if folders[-1].endswith(".mp4") else "audio/mp4"
         rate = SLOW_RATE if word == "slow" else 0
+        if word in ("nolength", "cut"):
+            return self.send_body(body if word == "nolength" else body[:len(body) // 2],
+                                  content_type=content_type, length="none")
         asked = re.match(r"bytes=(\d+)-(\d*)$", self.headers.get("Range", ""))
         if not asked:
             return self.send_body(body, content_type=content_type, rate=rate)

@@ -166,6 +166,21 @@ TEST_F(StreamPlanJobTest, EveryShapeOfOneVideoBecomesAWholeFile) {
     EXPECT_EQ(Reason(entry(8)), SoundOnlyNote);
 }
 
+// A stream without a Content-Length whose header declares no length is judged by the length
+// the extractor gave: whole, it converts; cut, the run fails with its reason.
+TEST_F(StreamPlanJobTest, StreamsWithoutAnyLengthAreJudgedByTheExtractorsFigure) {
+    usePreset("mkv");
+    Run("lengthless");
+    ExpectWhole(0, "Stand-in Lengthless", true);
+    Run("cutlengthless");
+    EXPECT_EQ(entry(1)->status.load(), StatusCancelledNotFound);
+    const std::string reason = Reason(entry(1));
+    EXPECT_EQ(reason.rfind("The stream ended early: ", 0), 0u) << reason;
+    EXPECT_TRUE(reason.ends_with(" of 2 seconds")) << reason;
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+    EXPECT_EQ(FilesIn(destFolder()).size(), 1u);
+}
+
 // The stand-in's items are named so; a name ending in a digit would gain the old rule's mark.
 const char* const Numbers[] = {"One", "Two", "Three"};
 

@@ -64,6 +64,26 @@ TEST(ParseExtractorJson, APageWithOneVideoElementKeepsThePageTitle) {
     EXPECT_EQ(video.title, "Part (1)");
 }
 
+// The length a stream without one of its own is judged by: only a plausible figure counts.
+TEST(ParseExtractorJson, ReadsThePlausibleDurationOnly) {
+    const struct {
+        const char* duration;
+        std::int64_t us;
+    } rows[] = {
+        {"2", 2000000},   {"12.5", 12500000}, {"0", -1},      {"-3", -1},
+        {"\"10\"", -1}, {"1e300", -1},      {"null", -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.duration);
+        ExtractedVideo video;
+        ASSERT_TRUE(ParseExtractorJson(
+            std::string(R"({"title":"T","url":"http://a.example/f.mp4","duration":)") +
+                row.duration + "}",
+            &video));
+        EXPECT_EQ(video.durationUs, row.us);
+    }
+}
+
 TEST(ParseExtractorJson, DamagedDocumentsAreRefused) {
     for (const char* json : {"", "{", "{\"title\":\"cut", "[1,2]", "\"text\"", "null",
                              "{\"title\":\"a\"} trailing", "\xff\xfe"}) {
