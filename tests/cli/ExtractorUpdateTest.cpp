@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -15,12 +14,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/FakeSite.h"
 #include "common/Sandbox.h"
+#include "common/SignedRelease.h"
 #include "common/WaitFor.h"
 #include "support/ChildProcess.h"
 
@@ -38,60 +37,6 @@ QCoreApplication& CoreApp() {
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-std::string Sha256(const std::string& bytes) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
-}
-
-void Run(const std::vector<std::string>& arguments) {
-    int exitCode = -1;
-    ASSERT_TRUE(RunHiddenAndWait(arguments, &exitCode)) << arguments[0];
-    ASSERT_EQ(exitCode, 0) << arguments[1] << " " << arguments.back();
-}
-
-// A signing key made for one test in a gpg home of its own (no passphrase); its agent is ended
-// with it.
-class ThrowawayKey {
-public:
-    ThrowawayKey(const Sandbox& sandbox, const std::string& name) : home_(sandbox.path(name)) {
-        fs::create_directories(home_);
-        fs::permissions(home_, fs::perms::owner_all);
-        Run({"gpg", "--batch", "--quiet", "--homedir", home_, "--pinentry-mode", "loopback",
-             "--passphrase", "", "--quick-gen-key", name + " <" + name + "@example.org>", "ed25519",
-             "sign", "never"});
-        keyring_ = sandbox.path(name + ".gpg");
-        Run({"gpg", "--batch", "--quiet", "--homedir", home_, "--output", keyring_, "--export"});
-    }
-    ~ThrowawayKey() {
-        int ignored = 0;
-        RunHiddenAndWait({"gpgconf", "--homedir", home_, "--kill", "gpg-agent"}, &ignored);
-    }
-    ThrowawayKey(const ThrowawayKey&) = delete;
-    ThrowawayKey& operator=(const ThrowawayKey&) = delete;
-
-    // The binary keyring that holds the public key, as gpg --export writes it.
-    const std::string& keyring() const { return keyring_; }
-    void sign(const std::string& file, const std::string& signature) const {
-        Run({"gpg", "--batch", "--quiet", "--homedir", home_, "--pinentry-mode", "loopback",
-             "--passphrase", "", "--yes", "--output", signature, "--detach-sign", file});
-    }
-
-private:
-    std::string home_;
-    std::string keyring_;
-};
-
-// The stand-in extractor answering version, padded so that a copy is larger than the file
-// size limit of the full-disk case.
-std::string StandInCopy(const std::string& version) {
-    std::string script = Sandbox::read(std::string(VIDFERRY_FAKESITE_DIR) + "/fake-extractor.py");
-    const std::string stock = "VERSION = \"2099.01.01-stand-in\"";
-    script.replace(script.find(stock), stock.size(), "VERSION = \"" + version + "\"");
-    for (int line = 0; line < 2000; ++line) script += "# " + std::string(98, '-') + "\n";
-    return script;
 }
 
 constexpr char GoodVersion[] = "2030.01.01";
@@ -119,24 +64,12 @@ protected:
     std::string releaseFolder(const std::string& name) const {
         return (site.folder() / "releases" / name).string();
     }
-    static std::string releasesUrl(const std::string& mode, const std::string& release) {
-        return "http://releases.example/" + mode + "/" + release + "/";
-    }
 
-    // A release folder: the copy, a sums file that lists it beside other files, and the sums
-    // signed by key (by the test's release key unless told otherwise).
+    // A release folder signed by key (by the test's release key unless told otherwise).
     void writeRelease(const std::string& name, const std::string& copyBytes,
                       const ThrowawayKey* key = nullptr, std::string sums = {}) {
-        const std::string folder = releaseFolder(name);
-        fs::create_directories(folder);
-        std::ofstream(folder + "/yt-dlp", std::ios::binary) << copyBytes;
-        if (sums.empty())
-            sums = Sha256("windows") + "  yt-dlp.exe\n" + Sha256(copyBytes) + "  yt-dlp\n" +
-                   Sha256("source") + "  yt-dlp.tar.gz\n";
-        std::ofstream(folder + "/SHA2-256SUMS", std::ios::binary) << sums;
-        if (key != nullptr || !unsigned_)
-            (key != nullptr ? *key : releaseKey)
-                .sign(folder + "/SHA2-256SUMS", folder + "/SHA2-256SUMS.sig");
+        const ThrowawayKey* signer = key != nullptr ? key : unsigned_ ? nullptr : &releaseKey;
+        WriteRelease(releaseFolder(name), copyBytes, signer, std::move(sums));
     }
 
     QProcessEnvironment environment(const std::string& releases) const {
@@ -216,7 +149,7 @@ TEST_F(ExtractorUpdateTest, InstallsASignedReleaseKeepsThePreviousAndRollsBack) 
     EXPECT_EQ(before.out.rfind("vidferry-cli ", 0), 0u) << before.out;
     EXPECT_EQ(before.out.find(copy()), std::string::npos) << before.out;
 
-    const Result installed = update(releasesUrl("plain", "good"));
+    const Result installed = update(ReleasesUrl("plain", "good"));
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
     EXPECT_EQ(installed.out,
               "Installed yt-dlp " + std::string(GoodVersion) + " at " + copy() + ".\n");
@@ -232,12 +165,12 @@ TEST_F(ExtractorUpdateTest, InstallsASignedReleaseKeepsThePreviousAndRollsBack) 
     EXPECT_NE(named.out.find("extractor: " + copy() + " " + GoodVersion + "\n"), std::string::npos)
         << named.out;
 
-    const Result current = update(releasesUrl("plain", "good"));
+    const Result current = update(ReleasesUrl("plain", "good"));
     EXPECT_EQ(current.exitCode, 0);
     EXPECT_EQ(current.out, "The extractor is already current: yt-dlp " + std::string(GoodVersion) +
                                " at " + copy() + ".\n");
 
-    const Result newer = update(releasesUrl("plain", "newer"));
+    const Result newer = update(ReleasesUrl("plain", "newer"));
     EXPECT_EQ(newer.exitCode, 0) << newer.err;
     EXPECT_EQ(newer.out, "Installed yt-dlp " + std::string(NewerVersion) + " at " + copy() +
                              "; the copy it replaces is kept as yt-dlp.previous.\n");
@@ -261,7 +194,7 @@ TEST_F(ExtractorUpdateTest, InstallsASignedReleaseKeepsThePreviousAndRollsBack) 
 }
 
 TEST_F(ExtractorUpdateTest, RefusesEveryBadReleaseAndKeepsTheOldCopyRunning) {
-    ASSERT_EQ(update(releasesUrl("plain", "good")).exitCode, 0);
+    ASSERT_EQ(update(ReleasesUrl("plain", "good")).exitCode, 0);
     fs::remove(log());
 
     const ThrowawayKey otherKey(sandbox, "other-key");
@@ -287,39 +220,39 @@ TEST_F(ExtractorUpdateTest, RefusesEveryBadReleaseAndKeepsTheOldCopyRunning) {
     };
     const std::string full = "trap '' XFSZ; exec prlimit --fsize=100000 \"$0\" --update-extractor";
     const Case cases[] = {
-        {"junk", releasesUrl("plain", "junk"), "the signature over SHA2-256SUMS is not good", {}},
-        {"html", releasesUrl("html", "newer"), "the signature over SHA2-256SUMS is not good", {}},
-        {"redirect loop", releasesUrl("loop", "newer"), "SHA2-256SUMS could not be fetched: ", {}},
-        {"huge copy", releasesUrl("huge", "newer"), "yt-dlp is larger than 65536 KiB", {}},
+        {"junk", ReleasesUrl("plain", "junk"), "the signature over SHA2-256SUMS is not good", {}},
+        {"html", ReleasesUrl("html", "newer"), "the signature over SHA2-256SUMS is not good", {}},
+        {"redirect loop", ReleasesUrl("loop", "newer"), "SHA2-256SUMS could not be fetched: ", {}},
+        {"huge copy", ReleasesUrl("huge", "newer"), "yt-dlp is larger than 65536 KiB", {}},
         {"another key",
-         releasesUrl("plain", "other-key"),
+         ReleasesUrl("plain", "other-key"),
          "the signature over SHA2-256SUMS is not good",
          {}},
         {"no signature",
-         releasesUrl("plain", "unsigned"),
+         ReleasesUrl("plain", "unsigned"),
          "SHA2-256SUMS.sig is missing from the release folder",
          {}},
         {"no line for the copy",
-         releasesUrl("plain", "no-line"),
+         ReleasesUrl("plain", "no-line"),
          "SHA2-256SUMS has no line for yt-dlp",
          {}},
         {"cut transfer",
-         releasesUrl("cut", "newer"),
+         ReleasesUrl("cut", "newer"),
          "yt-dlp could not be fetched: the server sent ",
          {}},
         {"hash differs",
-         releasesUrl("plain", "wrong-hash"),
+         ReleasesUrl("plain", "wrong-hash"),
          "yt-dlp does not match its line in SHA2-256SUMS",
          {}},
         {"copy changed",
-         releasesUrl("plain", "swapped"),
+         ReleasesUrl("plain", "swapped"),
          "yt-dlp does not match its line in SHA2-256SUMS",
          {}},
         {"fails --version",
-         releasesUrl("plain", "broken"),
+         ReleasesUrl("plain", "broken"),
          "the new copy does not answer --version",
          {}},
-        {"full disk", releasesUrl("plain", "newer"),
+        {"full disk", ReleasesUrl("plain", "newer"),
          "yt-dlp could not be fetched: the file could not be written in full", full},
         {"no folder address",
          "ftp://releases.example/plain/newer/",
@@ -348,9 +281,9 @@ TEST_F(ExtractorUpdateTest, RefusesEveryBadReleaseAndKeepsTheOldCopyRunning) {
 }
 
 TEST_F(ExtractorUpdateTest, TwoUpdatesAtOnceCannotInterleaveAndAKilledOneChangesNothing) {
-    ASSERT_EQ(update(releasesUrl("plain", "good")).exitCode, 0);
+    ASSERT_EQ(update(ReleasesUrl("plain", "good")).exitCode, 0);
     QProcess slow;
-    start(slow, {"--update-extractor"}, releasesUrl("slow", "newer"));
+    start(slow, {"--update-extractor"}, ReleasesUrl("slow", "newer"));
     const std::string bin = programFolder() + "/bin";
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -360,7 +293,7 @@ TEST_F(ExtractorUpdateTest, TwoUpdatesAtOnceCannotInterleaveAndAKilledOneChanges
         },
         std::chrono::seconds(20)));
 
-    const Result second = update(releasesUrl("plain", "newer"));
+    const Result second = update(ReleasesUrl("plain", "newer"));
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_EQ(second.out, "Not updated: another update of the extractor is running.\n");
     EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(good_));
@@ -372,7 +305,7 @@ TEST_F(ExtractorUpdateTest, TwoUpdatesAtOnceCannotInterleaveAndAKilledOneChanges
     EXPECT_FALSE(workingLeftovers().empty());
 
     // The next update takes the lock and clears what the killed one left.
-    const Result next = update(releasesUrl("plain", "newer"));
+    const Result next = update(ReleasesUrl("plain", "newer"));
     EXPECT_EQ(next.exitCode, 0) << next.out;
     EXPECT_EQ(Sha256(Sandbox::read(copy())), Sha256(newer_));
     EXPECT_TRUE(workingLeftovers().empty());

@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <cstdlib>
@@ -56,6 +59,17 @@ template <typename T> void GrabDialog(const QString& file) {
     });
 }
 
+// Grabs the extractor update's progress dialog while it waits for a server that never answers,
+// then cancels it as the user does.
+void GrabUpdateProgress(const QString& file) {
+    WhenModalOpens<QProgressDialog>([file](QProgressDialog* dialog) {
+        QTimer::singleShot(300, dialog, [dialog, file] {
+            Save(dialog->screen()->grabWindow(0), file);
+            dialog->findChild<QPushButton*>()->click();
+        });
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -96,6 +110,16 @@ int main(int argc, char* argv[]) {
     window->TipoftheDay1Click();
     GrabDialog<TFAbout>(prefix + QStringLiteral("-about.png"));
     window->About1Click();
+    // A release server that takes the connection and never answers keeps the dialog up.
+    QTcpServer silent;
+    silent.listen(QHostAddress::LocalHost);
+    qputenv("VIDFERRY_EXTRACTOR_RELEASES",
+             QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()).toUtf8());
+    qputenv("http_proxy", "");
+    // Any file passes for the key: the signature is never reached.
+    qputenv("VIDFERRY_EXTRACTOR_KEYRING", QCoreApplication::applicationFilePath().toUtf8());
+    GrabUpdateProgress(prefix + QStringLiteral("-extractor-update.png"));
+    window->UpdateExtractor1Click();
     window.reset();
     return 0;
 }
