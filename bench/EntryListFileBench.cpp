@@ -20,6 +20,8 @@
 #include <atomic>
 #include <thread>
 
+#include "AbbaRounds.h"
+#include "ResidentMemory.h"
 #include "entries/EntryList.h"
 #include "entries/EntryListSnapshot.h"
 #include "jobs/AutoSave.h"
@@ -86,14 +88,6 @@ std::string FileBytes(int count) {
     return out;
 }
 
-long ResidentKiB() {
-    std::FILE* file = std::fopen("/proc/self/statm", "r");
-    long size = 0, resident = 0;
-    if (file == nullptr || std::fscanf(file, "%ld %ld", &size, &resident) != 2) std::abort();
-    std::fclose(file);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
@@ -123,15 +117,8 @@ void CopyDurably(const std::string& from, const std::string& to) {
 
 template <typename Work> double MedianMs(Work work) {
     std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    for (int run = 0; run < Runs; ++run) times.push_back(TimedMs(work));
+    return Median(times);
 }
 
 } // namespace
@@ -157,13 +144,19 @@ int main() {
         return 1;
     const long after = ResidentKiB();
 
-    const double saveLoadMs = MedianMs([&] {
-        if (SaveEntryList(list.get(), saved.c_str()) != 1) std::abort();
-        OwnedEntryList loaded(CreateEntryList());
-        if (LoadEntryList(loaded.get(), saved.c_str()) != 1 ||
-            EntryCount(loaded.get()) != MaxEntries)
-            std::abort();
-    });
+    // The reference copies the saved file: it must be there before the first round.
+    if (SaveEntryList(list.get(), saved.c_str()) != 1) return 1;
+    const PairedRounds saveLoad = AbbaRounds(
+        Runs, [&] { return TimedMs([&] { CopyDurably(saved, copied); }); },
+        [&] {
+            return TimedMs([&] {
+                if (SaveEntryList(list.get(), saved.c_str()) != 1) std::abort();
+                OwnedEntryList loaded(CreateEntryList());
+                if (LoadEntryList(loaded.get(), saved.c_str()) != 1 ||
+                    EntryCount(loaded.get()) != MaxEntries)
+                    std::abort();
+            });
+        });
     const double saveMs = MedianMs([&] {
         if (SaveEntryList(list.get(), saved.c_str()) != 1) std::abort();
     });
@@ -171,13 +164,14 @@ int main() {
         OwnedEntryList loaded(CreateEntryList());
         LoadEntryList(loaded.get(), saved.c_str());
     });
-    const double copyMs = MedianMs([&] { CopyDurably(saved, copied); });
 
     std::printf("entries: %d, file: %zu bytes, folder: %s\n", MaxEntries, fileSize, root.c_str());
-    std::printf("save + load: %.2f ms (save %.2f ms, load %.2f ms), median of %d\n", saveLoadMs,
-                saveMs, loadMs, Runs);
-    std::printf("durable file-to-file copy of the same bytes: %.2f ms\n", copyMs);
-    std::printf("ratio (save + load) / copy: %.2f\n", saveLoadMs / copyMs);
+    std::printf("save + load: %.2f ms median, %.2f ms min (save %.2f ms, load %.2f ms), of %zu\n",
+                Median(saveLoad.subject), Minimum(saveLoad.subject), saveMs, loadMs,
+                saveLoad.subject.size());
+    std::printf("durable file-to-file copy of the same bytes: %.2f ms median, %.2f ms min\n",
+                Median(saveLoad.reference), Minimum(saveLoad.reference));
+    PrintRatioLine("(save + load) / copy", saveLoad, 2.0);
     std::printf("resident memory of the loaded list: %ld KiB (%.0f bytes per entry)\n",
                 after - before, (after - before) * 1024.0 / MaxEntries);
 

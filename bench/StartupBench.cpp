@@ -1,8 +1,8 @@
 // Start-up of the program up to its first painted list with 30,000 entries against start-up with
 // none, in the same run: a fresh process each time (from its start to the first paint of the list
-// with every row), and the window alone inside one process. Also the time to bring the last row
-// into view. Prints medians in milliseconds and the ratios; run with QT_QPA_PLATFORM=offscreen
-// or on a display.
+// with every row, and its resident memory then), and the window alone inside one process. Also
+// the time to bring the last row into view. Rounds in ABBA order; prints medians and minimums in
+// milliseconds and the ratios; run with QT_QPA_PLATFORM=offscreen or on a display.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "AbbaRounds.h"
+#include "ResidentMemory.h"
 #include "app/MainWindow.h"
 #include "app/ShellHooks.h"
 #include "common/Sandbox.h"
@@ -135,7 +137,7 @@ double MonotonicMs() {
 }
 
 // The child: the program's own start-up on prepared folders; prints the moment of the first
-// painted list and leaves at once.
+// painted list and its resident memory then, and leaves at once.
 int ChildStart(const std::string& program, const std::string& data, int entries, int argc,
                char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
@@ -147,14 +149,19 @@ int ChildStart(const std::string& program, const std::string& data, int entries,
     window.LVBook->viewport()->installEventFilter(&watch);
     window.show();
     ServeUntil([&watch] { return watch.painted; });
-    std::printf("%.3f\n", MonotonicMs());
+    std::printf("%.3f %ld\n", MonotonicMs(), ResidentKiB());
     std::fflush(stdout);
     _exit(0);
 }
 
-double ProcessStartOnce(const char* self, const Sandbox& box, int entries) {
+struct ProcessStart {
+    double ms = 0;
+    double residentMiB = 0;
+};
+
+ProcessStart ProcessStartOnce(const char* self, const Sandbox& box, int entries) {
     int out[2];
-    if (pipe(out) != 0) return 0;
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -175,7 +182,7 @@ double ProcessStartOnce(const char* self, const Sandbox& box, int entries) {
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        return 0;
+        return {};
     }
     char text[64] = {};
     ssize_t length = 0;
@@ -185,12 +192,9 @@ double ProcessStartOnce(const char* self, const Sandbox& box, int entries) {
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return std::atof(text) - started;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    char* rest = nullptr;
+    const double painted = std::strtod(text, &rest);
+    return {painted - started, static_cast<double>(std::strtol(rest, nullptr, 10)) / 1024.0};
 }
 
 } // namespace
@@ -199,8 +203,8 @@ int main(int argc, char* argv[]) {
     if (argc == 5 && std::string(argv[1]) == "--child")
         return ChildStart(argv[2], argv[3], std::atoi(argv[4]), argc, argv);
 
-    std::vector<double> processEmpty;
-    std::vector<double> processFull;
+    PairedRounds processTimes;
+    PairedRounds processMemory;
     {
         Sandbox none;
         Sandbox many;
@@ -208,10 +212,15 @@ int main(int argc, char* argv[]) {
         WriteFolders(many, ManyEntries);
         ProcessStartOnce(argv[0], none, 0);
         ProcessStartOnce(argv[0], many, ManyEntries);
-        for (int round = 0; round < Rounds; ++round) {
-            processEmpty.push_back(ProcessStartOnce(argv[0], none, 0));
-            processFull.push_back(ProcessStartOnce(argv[0], many, ManyEntries));
-        }
+        // Each start's memory goes beside its time, on the same side.
+        const auto measure = [&](const Sandbox& box, int entries, std::vector<double>* memory) {
+            const ProcessStart start = ProcessStartOnce(argv[0], box, entries);
+            memory->push_back(start.residentMiB);
+            return start.ms;
+        };
+        processTimes = AbbaRounds(
+            Rounds, [&] { return measure(none, 0, &processMemory.reference); },
+            [&] { return measure(many, ManyEntries, &processMemory.subject); });
     }
 
     QApplication app(argc, argv);
@@ -221,29 +230,30 @@ int main(int argc, char* argv[]) {
 
     StartOnce(0);
     StartOnce(ManyEntries);
-    std::vector<double> empty;
-    std::vector<double> full;
     std::vector<double> gotoLast;
-    for (int round = 0; round < Rounds; ++round) {
-        empty.push_back(StartOnce(0).firstPaintMs);
-        const Run run = StartOnce(ManyEntries);
-        full.push_back(run.firstPaintMs);
-        gotoLast.push_back(run.gotoLastMs);
-    }
-    const double processNone = Median(processEmpty);
-    const double processMany = Median(processFull);
-    std::printf("process start to first painted list, no entries:      %8.2f ms (median of %d)\n",
-                processNone, Rounds);
-    std::printf("process start to first painted list, %d entries:  %8.2f ms (median of %d)\n",
-                ManyEntries, processMany, Rounds);
-    std::printf("ratio %d entries / none:                          %8.2f (goal <= 1.5)\n",
-                ManyEntries, processMany / processNone);
-    const double none = Median(empty);
-    const double many = Median(full);
-    std::printf("window alone, created to first painted list, no entries:      %8.2f ms\n", none);
+    const PairedRounds window = AbbaRounds(
+        Rounds, [] { return StartOnce(0).firstPaintMs; },
+        [&gotoLast] {
+            const Run run = StartOnce(ManyEntries);
+            gotoLast.push_back(run.gotoLastMs);
+            return run.firstPaintMs;
+        });
+    std::printf("process start to first painted list, no entries:      %8.2f ms median, %8.2f min"
+                " (of %zu)\n",
+                Median(processTimes.reference), Minimum(processTimes.reference),
+                processTimes.reference.size());
+    std::printf("process start to first painted list, %d entries:  %8.2f ms median, %8.2f min\n",
+                ManyEntries, Median(processTimes.subject), Minimum(processTimes.subject));
+    PrintRatioLine((std::to_string(ManyEntries) + " entries / none").c_str(), processTimes, 1.2);
+    std::printf("resident memory at the first paint, no entries: %.1f MiB, %d entries: %.1f MiB\n",
+                Median(processMemory.reference), ManyEntries, Median(processMemory.subject));
+    PrintDifferenceLine((std::to_string(ManyEntries) + " entries - none resident").c_str(),
+                        processMemory, "MiB", 15.0);
+    std::printf("window alone, created to first painted list, no entries:      %8.2f ms\n",
+                Median(window.reference));
     std::printf("window alone, created to first painted list, %d entries:  %8.2f ms (ratio %.2f)\n",
-                ManyEntries, many, many / none);
-    std::printf("focus and show the last of %d rows:          %8.2f ms (median of %d)\n",
-                ManyEntries, Median(gotoLast), Rounds);
+                ManyEntries, Median(window.subject), Median(window.ratios()));
+    std::printf("focus and show the last of %d rows:          %8.2f ms (median of %zu)\n",
+                ManyEntries, Median(gotoLast), gotoLast.size());
     return 0;
 }

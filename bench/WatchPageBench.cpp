@@ -1,10 +1,12 @@
 // ParseWatchPage on a 20 MiB watch page against reading the same file byte by byte with getc,
 // in one run. The page has no meta title, no closing head tag and its player address on the last
-// line, so both scans read all of it. Prints the best of several rounds of each and the ratio.
+// line, so both scans read all of it. Prints the median and the best of the rounds of each, in
+// ABBA order, and the ratio.
 //   WatchPageBench [rounds]     (VIDFERRY_BENCH_DIR: folder for the page, default /tmp)
 #include "site/WatchPage.h"
 
-#include <chrono>
+#include "AbbaRounds.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,17 +38,6 @@ std::string MakePage() {
     return page;
 }
 
-template <typename Work> double BestSeconds(int rounds, Work work) {
-    double best = 1e100;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best) best = took.count();
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,26 +51,31 @@ int main(int argc, char** argv) {
     ::close(fd);
 
     long checksum = 0;
-    const double getcSeconds = BestSeconds(rounds, [&] {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        int c;
-        while ((c = std::getc(file)) != EOF) checksum += c;
-        std::fclose(file);
-    });
     char title[TitleBufferSize];
     char stream[StreamAddressBufferSize];
     bool parsed = true;
-    const double parseSeconds = BestSeconds(
-        rounds, [&] { parsed = ParseWatchPage(path.c_str(), title, stream) && parsed; });
+    const PairedRounds paired = AbbaRounds(
+        rounds,
+        [&] {
+            return TimedMs([&] {
+                std::FILE* file = std::fopen(path.c_str(), "rb");
+                int c;
+                while ((c = std::getc(file)) != EOF) checksum += c;
+                std::fclose(file);
+            });
+        },
+        [&] {
+            return TimedMs([&] { parsed = ParseWatchPage(path.c_str(), title, stream) && parsed; });
+        });
     ::unlink(path.c_str());
 
     const double mib = static_cast<double>(page.size()) / (1024.0 * 1024.0);
     std::printf("page: %.1f MiB, parsed: %s, title \"%s\", stream %s (checksum %ld)\n", mib,
                 parsed ? "yes" : "NO", title, stream, checksum);
-    std::printf("getc byte by byte : %8.1f ms  %8.1f MiB/s\n", getcSeconds * 1e3,
-                mib / getcSeconds);
-    std::printf("ParseWatchPage    : %8.1f ms  %8.1f MiB/s\n", parseSeconds * 1e3,
-                mib / parseSeconds);
-    std::printf("ratio ParseWatchPage / getc (time): %.2f\n", parseSeconds / getcSeconds);
+    std::printf("getc byte by byte : %8.1f ms median, %8.1f ms min, of %zu\n",
+                Median(paired.reference), Minimum(paired.reference), paired.reference.size());
+    std::printf("ParseWatchPage    : %8.1f ms median, %8.1f ms min\n", Median(paired.subject),
+                Minimum(paired.subject));
+    PrintRatioLine("ParseWatchPage / getc", paired, 1.5);
     return parsed ? 0 : 1;
 }
