@@ -10,6 +10,7 @@
 
 #include "entries/EntryListDisplay.h"
 #include "entries/EntryRecord.h"
+#include "entries/EntryText.h"
 #include "entries/ListLock.h"
 #include "entries/StatusCell.h"
 #include "presets/Presets.h"
@@ -42,14 +43,14 @@ void* LoadItem(RecordStream* stream) {
 }
 
 void ReplaceText(const VideoEntry* entry, char** field, const char* text) {
-    char* fresh = CheckedStrDup(text != nullptr ? text : "");
+    char* fresh = EntryTextCopy(text);
     char* old = nullptr;
     {
         std::lock_guard guard(entry->textLock);
         old = *field;
         *field = fresh;
     }
-    std::free(old);
+    FreeEntryText(old);
 }
 
 int CopyText(const VideoEntry* entry, const char* const* field, char* buffer, int size) {
@@ -94,11 +95,11 @@ bool Processing(const VideoEntry* entry) {
 VideoEntry* NewVideoEntry(const char* source) {
     void* block = CheckedAlloc(sizeof(VideoEntry));
     auto* entry = new (block) VideoEntry();
-    entry->source = CheckedStrDup(source != nullptr ? source : "");
-    entry->title = CheckedStrDup("");
-    entry->outputPath = CheckedStrDup("");
-    entry->reason = CheckedStrDup("");
-    entry->reasonDetail = CheckedStrDup("");
+    entry->source = EntryTextCopy(source);
+    entry->title = EntryTextCopy(nullptr);
+    entry->outputPath = EntryTextCopy(nullptr);
+    entry->reason = EntryTextCopy(nullptr);
+    entry->reasonDetail = EntryTextCopy(nullptr);
     return entry;
 }
 
@@ -107,11 +108,11 @@ void FreeVideoEntry(VideoEntry* entry) {
     // A worker that ended without giving up its handle is only a join away from its end; a
     // joinable std::thread may not be destroyed.
     if (entry->worker.handle.joinable()) entry->worker.handle.join();
-    std::free(entry->reasonDetail);
-    std::free(entry->reason);
-    std::free(entry->outputPath);
-    std::free(entry->title);
-    std::free(entry->source);
+    FreeEntryText(entry->reasonDetail);
+    FreeEntryText(entry->reason);
+    FreeEntryText(entry->outputPath);
+    FreeEntryText(entry->title);
+    FreeEntryText(entry->source);
     entry->~VideoEntry();
     std::free(entry);
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "support/Memory.h"
+#include "entries/EntryText.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ std::size_t AppendText(std::string* texts, const char* text) {
 }
 
 void ReplaceWithCopy(char** field, const char* text) {
-    std::free(*field);
-    *field = CheckedStrDup(text);
+    FreeEntryText(*field);
+    *field = EntryTextCopy(text);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "entries/EntryList.h"
+#include "entries/EntryText.h"
 #include "support/RecordStream.h"
 
 namespace {
@@ -12,8 +13,8 @@ namespace {
 // Replaces a text of an entry that no other thread sees yet.
 void ReadText(RecordStream* stream, int maximum, char** field) {
     char* text = RecordStream_ReadString32(stream, maximum);
-    std::free(*field);
-    *field = text;
+    FreeEntryText(*field);
+    *field = EntryTextAdopt(text);
 }
 
 std::int16_t ReadI16(RecordStream* stream) {
