@@ -5,29 +5,68 @@
 #include "support/Strings.h"
 #include "support/Tokens.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "support/FileDescriptor.h"
+
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using PageFile = std::unique_ptr<std::FILE, FileCloser>;
+// The saved page, mapped into memory for the two scans: read once from the disk, copied never.
+class MappedPage {
+public:
+    explicit MappedPage(const char* path) {
+        const FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC));
+        struct stat status {};
+        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+            return;
+        opened_ = true;
+        size_ = static_cast<std::size_t>(status.st_size);
+        if (size_ == 0) return;
+        void* bytes = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file.get(), 0);
+        if (bytes == MAP_FAILED) {
+            opened_ = false;
+            size_ = 0;
+            return;
+        }
+        bytes_ = bytes;
+        // Both scans read it front to back.
+        ::madvise(bytes_, size_, MADV_SEQUENTIAL);
+    }
+    ~MappedPage() {
+        if (bytes_ != nullptr) ::munmap(bytes_, size_);
+    }
+    MappedPage(const MappedPage&) = delete;
+    MappedPage& operator=(const MappedPage&) = delete;
 
-// The page file belongs to one call on one thread, so the unlocked reads are safe.
-int ReadTextChar(std::FILE* page) {
-    const int c = getc_unlocked(page);
+    bool opened() const { return opened_; }
+    PageCursor start() const { return PageCursor(bytes_, size_); }
+
+private:
+    bool opened_ = false;
+    void* bytes_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+inline int ReadTextChar(PageCursor* page) {
+    if (page->at == page->end) return EOF;
+    const int c = *page->at++;
     if (c != '\r') return c;
-    const int next = getc_unlocked(page);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, page);
+    if (page->at != page->end && *page->at == '\n') {
+        ++page->at;
+        return '\n';
+    }
     return c;
 }
 
-int ReadPageChar(std::FILE* page) {
+inline int ReadPageChar(PageCursor* page) {
     for (;;) {
         const int c = ReadTextChar(page);
         if (c != 0 && c != 254 && c != 255) return c;
@@ -84,7 +123,7 @@ bool IsUsableTitle(const char* title) {
 }
 
 // The meta title first, the TITLE element second, "video_clip" last.
-void ScanTitle(std::FILE* page, char* title) {
+void ScanTitle(PageCursor* page, char* title) {
     OwnedString token = NewBuffer(PageTokenLength + 1);
     OwnedString elementTitle = NewBuffer(ElementTitleRoom + 1);
     OwnedString attribute = NewBuffer(AttributeBufferSize);
@@ -95,6 +134,11 @@ void ScanTitle(std::FILE* page, char* title) {
     bool titleTextNext = false;
 
     for (;;) {
+        // Text that is not the TITLE element's is never looked at: on to the next tag at once.
+        if (!titleTextNext && page->at != page->end && *page->at != '<') {
+            const void* tag = std::memchr(page->at, '<', static_cast<std::size_t>(page->end - page->at));
+            page->at = tag != nullptr ? static_cast<const unsigned char*>(tag) : page->end;
+        }
         const int kind = NextPageToken(page, token.get(), PageTokenLength + 1);
         if (kind == PageEnd) break;
         if (kind == PageText) {
@@ -123,7 +167,7 @@ void ScanTitle(std::FILE* page, char* title) {
 }
 
 // One line of at most PageLineLength characters, its line feed included; false at the end.
-bool ReadPageLine(std::FILE* page, char* line) {
+bool ReadPageLine(PageCursor* page, char* line) {
     int length = 0;
     while (length < PageLineLength) {
         const int c = ReadTextChar(page);
@@ -135,12 +179,43 @@ bool ReadPageLine(std::FILE* page, char* line) {
     return length > 0;
 }
 
-void ScanStream(std::FILE* page, char* streamAddress) {
+// Moves page to the start of the line that holds the next player address, or to the end when
+// none follows. No piece of the lines passed over can hold one, however they are cut, and the
+// start of a line is where ReadPageLine starts a piece.
+void SkipToNextPlayerLine(PageCursor* page) {
+    static constexpr const char* Players[] = {"/watch_fullscreen?", "/player2.swf?"};
+    const unsigned char* found = page->end;
+    // Both end in '?', which pages hold far less often than other characters.
+    for (const unsigned char* at = page->at; at != page->end && found == page->end; ++at) {
+        at = static_cast<const unsigned char*>(
+            std::memchr(at, '?', static_cast<std::size_t>(page->end - at)));
+        if (at == nullptr) break;
+        for (const char* player : Players) {
+            const std::size_t before = std::strlen(player) - 1;
+            if (static_cast<std::size_t>(at - page->at) >= before &&
+                std::memcmp(at - before, player, before) == 0) {
+                found = at - before;
+                break;
+            }
+        }
+    }
+    if (found == page->end) {
+        page->at = page->end;
+        return;
+    }
+    const void* feed = ::memrchr(page->at, '\n', static_cast<std::size_t>(found - page->at));
+    if (feed != nullptr) page->at = static_cast<const unsigned char*>(feed) + 1;
+}
+
+void ScanStream(PageCursor* page, char* streamAddress) {
     OwnedString line = NewBuffer(PageLineLength + 3);
     OwnedString value = NewBuffer(LineValueSize + 2);
     char built[StreamBuildSize];
     streamAddress[0] = '\0';
-    while (ReadPageLine(page, line.get())) {
+    for (;;) {
+        // Most lines hold no player address: they are passed over where they lie.
+        SkipToNextPlayerLine(page);
+        if (!ReadPageLine(page, line.get())) break;
         // A value is a piece of its line: a line without a player address has nothing to find.
         if (std::strstr(line.get(), "/watch_fullscreen?") == nullptr &&
             std::strstr(line.get(), "/player2.swf?") == nullptr)
@@ -177,15 +252,16 @@ bool IsWatchPageUrl(const char* address) {
 }
 
 bool ParseWatchPage(const char* pagePath, char* title, char* streamAddress) {
-    PageFile page(std::fopen(pagePath, "rb"));
-    if (!page) return false;
-    ScanTitle(page.get(), title);
-    std::rewind(page.get());
-    ScanStream(page.get(), streamAddress);
+    const MappedPage page(pagePath);
+    if (!page.opened()) return false;
+    PageCursor titleScan = page.start();
+    ScanTitle(&titleScan, title);
+    PageCursor streamScan = page.start();
+    ScanStream(&streamScan, streamAddress);
     return title[0] != '\0' && streamAddress[0] != '\0';
 }
 
-int NextPageToken(std::FILE* page, char* token, int size) {
+int NextPageToken(PageCursor* page, char* token, int size) {
     const int room = size - 1;
     int length = 0;
     token[0] = '\0';
@@ -198,7 +274,8 @@ int NextPageToken(std::FILE* page, char* token, int size) {
             c = ReadPageChar(page);
             if (c == EOF) break;
             if (c == '<') {
-                std::ungetc(c, page);
+                // Read as one byte: the tag starts there.
+                --page->at;
                 break;
             }
             token[length++] = static_cast<char>(c);

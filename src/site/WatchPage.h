@@ -2,7 +2,7 @@
 // the address of the video's FLV stream.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 
 // Room of ParseWatchPage's outputs.
 inline constexpr int TitleBufferSize = 260;
@@ -23,6 +23,16 @@ inline constexpr int StreamBuildSize = 200;
 
 enum PageTokenKind { PageEnd = 0, PageTag = 1, PageText = 2, PageComment = 3 };
 
+// A read position in a page held in memory, and where the page ends.
+struct PageCursor {
+    const unsigned char* at = nullptr;
+    const unsigned char* end = nullptr;
+
+    PageCursor() = default;
+    PageCursor(const void* bytes, std::size_t size)
+        : at(static_cast<const unsigned char*>(bytes)), end(at + size) {}
+};
+
 // True when address starts with "http://www.<SiteHost>/watch?v=" or "http://<SiteHost>/watch?v="
 // (letter case counts) and at least one character follows.
 bool IsWatchPageUrl(const char* address);
@@ -37,7 +47,7 @@ bool ParseWatchPage(const char* pagePath, char* title, char* streamAddress);
 // Reads the next token of the page into token (size bytes, at most size - 1 characters kept)
 // and returns its PageTokenKind. Bytes 0, 254 and 255 are skipped; CR LF reads as LF.
 // A comment that outgrows the token still ends at its closing "-->".
-int NextPageToken(std::FILE* page, char* token, int size);
+int NextPageToken(PageCursor* page, char* token, int size);
 // The tag's name (at most TagNameLength characters, name needs TagNameLength + 1 bytes);
 // returns the index in tag where its attribute text starts.
 int TagName(const char* tag, char* name);

@@ -111,10 +111,6 @@ int LongestString(const char* const* list, int* maxLength, int* count) {
     return best;
 }
 
-bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 void StrTrim(int mode, const char* source, char* destination) {
     if (mode < TrimLeading || mode > TrimAll) return;
     // Characters only move towards the start, so source and destination may be one buffer.

@@ -15,6 +15,9 @@ int LongestString(const char* const* list, int* maxLength, int* count);
 
 enum TrimMode { TrimLeading = 1, TrimTrailing = 2, TrimBoth = 3, TrimAll = 4 };
 
-bool IsWhiteSpace(char c);
+// Inline: the page scanners ask it of every character.
+inline bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 void StrTrim(int mode, const char* source, char* destination);
 void StrTrimInPlace(int mode, char* buffer);

@@ -163,6 +163,40 @@ TEST(ParseWatchPage, EmptyFileGivesTheDefaultTitleOnly) {
     EXPECT_STREQ(stream, "");
 }
 
+// The player address is looked for line by line, a line being at most PageLineLength
+// characters (CR LF read as LF): wherever the lines fall, the same address or none is found.
+TEST(ParseWatchPage, PlayerAddressIsFoundWhereverTheLinesFall) {
+    const std::string player = "x = '/watch_fullscreen?video_id=abc&t=tok';";
+    const std::string found = "http://youtube.com/get_video.php?video_id=abc&t=tok";
+    const std::string filler(PageLineLength, 'f');
+    const struct {
+        const char* name;
+        std::string page;
+        bool expected;
+    } rows[] = {
+        {"on the last line, without a line feed", "a\nb\n" + player, true},
+        {"after CR LF lines", "a\r\nb\r\n" + player + "\r\n", true},
+        {"after a lone CR", "a\rb " + player + "\n", true},
+        // A line longer than the limit is read in pieces; an address whole in a piece is found.
+        {"in the second piece of a long line", filler + " " + player + "\n", true},
+        {"cut by the end of the first piece", filler.substr(0, PageLineLength - 10) + player, false},
+        {"exactly filling the limit with its line feed",
+         filler.substr(0, PageLineLength - player.size() - 1) + player + "\n", true},
+        // The line is read as text: a NUL byte before the address ends what is searched.
+        {"after a NUL byte on its line", std::string("a\0b ", 4) + player + "\n", false},
+        {"on the line after a NUL byte", std::string("a\0b\n", 4) + player + "\n", true},
+    };
+    Sandbox sandbox;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        char title[TitleBufferSize];
+        char stream[StreamAddressBufferSize];
+        EXPECT_EQ(ParseWatchPage(sandbox.write("page.html", row.page).c_str(), title, stream),
+                  row.expected);
+        EXPECT_EQ(std::string(stream), row.expected ? found : "");
+    }
+}
+
 TEST(ParseWatchPage, StreamAddressIsCutAtItsBuffer) {
     Sandbox sandbox;
     const std::string id(300, 'i');
@@ -178,11 +212,10 @@ TEST(ParseWatchPage, StreamAddressIsCutAtItsBuffer) {
 // Reads every token of a page given as bytes.
 std::vector<std::pair<int, std::string>> Tokens(const std::string& bytes,
                                                 int size = PageTokenLength + 1) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> page(
-        fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"), &std::fclose);
+    PageCursor page(bytes.data(), bytes.size());
     std::vector<std::pair<int, std::string>> tokens;
     std::vector<char> token(static_cast<std::size_t>(size));
-    for (int kind; (kind = NextPageToken(page.get(), token.data(), size)) != PageEnd;)
+    for (int kind; (kind = NextPageToken(&page, token.data(), size)) != PageEnd;)
         tokens.emplace_back(kind, token.data());
     return tokens;
 }
