@@ -24,7 +24,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libcurl4 ffmpeg qt6-qpa-plugins; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = yt-dlp ] || fail "Recommends is not yt-dlp"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "yt-dlp, qt6-translations-l10n" ] || fail "Recommends is not yt-dlp and Qt's translations"
 [ "$(dpkg-deb -f "$deb" Package)" = vidferry ] || fail "the package is not named vidferry"
 
 root=$scratch/root
