@@ -10,6 +10,7 @@ announced on the table.
 usage: screen_reader_view.py PROGRAM
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -115,6 +116,9 @@ def main():
     with open(not_a_video, "w") as text:
         text.write("This is text, not a video.\n")
 
+    # The accessibility bus puts its socket in the runtime folder: one of its own, so that runs
+    # side by side never share a bus.
+    os.environ["XDG_RUNTIME_DIR"] = os.path.join(work, "run")
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     display, name = start_display()
@@ -178,6 +182,7 @@ def main():
         for process in (display, launcher):
             process.terminate()
             process.wait(10)
+        shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
