@@ -121,12 +121,15 @@ def main():
     os.environ["XDG_RUNTIME_DIR"] = os.path.join(work, "run")
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    display, name = start_display()
-    environment = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb",
+    display, display_name = start_display()
+    environment = dict(os.environ, DISPLAY=display_name, QT_QPA_PLATFORM="xcb",
                        QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                        XDG_DATA_HOME=os.path.join(work, "data"), HOME=os.path.join(work, "home"),
                        XDG_RUNTIME_DIR=os.path.join(work, "run"), LANG="C.UTF-8",
-                       LANGUAGE="", LC_ALL="", http_proxy="http://127.0.0.1:9", no_proxy="")
+                       http_proxy="http://127.0.0.1:9", no_proxy="")
+    # In English, whatever the machine's languages: the checks read English names.
+    for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+        environment.pop(name, None)
     window = subprocess.Popen([program, not_a_video], env=environment, cwd=work)
     try:
         app = wait_for("the program on the accessibility bus", lambda: find_program("Vidferry"))

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 #include "MainWindowFixture.h"
 #include "support/Translations.h"
 
@@ -79,6 +82,29 @@ private slots:
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->LVBook);
         QVERIFY(list != nullptr);
         QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Einträge"));
+    }
+
+    // F1 opens the German pages where they are installed, else the English ones.
+    void helpOpensInTheProgramsLanguage_data() {
+        QTest::addColumn<bool>("germanPages");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("German pages there") << true << QStringLiteral("/help/de/index.html");
+        QTest::newRow("English pages only") << false << QStringLiteral("/help/index.html");
+    }
+    void helpOpensInTheProgramsLanguage() {
+        QFETCH(bool, germanPages);
+        QFETCH(QString, opened);
+        ShellRecorder shell;
+        ProgramFolders folders;
+        folders.writeSettings();
+        if (germanPages) {
+            std::filesystem::create_directories(folders.path("program/help/de"));
+            std::ofstream(folders.path("program/help/de/index.html")) << "<html>Inhalt</html>";
+        }
+        const std::unique_ptr<TFMain> window = StartMainWindow(folders);
+        window->Index1->trigger();
+        QCOMPARE(shell.opened,
+                 (std::vector<std::string>{folders.program() + opened.toStdString()}));
     }
 
     // Qt's own texts come from Qt's catalogue, which Debian installs beside Qt.

@@ -30,6 +30,7 @@ done
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/lib/vidferry/vidferry usr/lib/vidferry/vidferry-cli usr/lib/vidferry/help/index.html \
+  usr/lib/vidferry/help/de/index.html usr/lib/vidferry/help/pt_BR/index.html \
   usr/share/applications/vidferry.desktop usr/share/icons/hicolor/48x48/apps/vidferry.png \
   usr/share/icons/hicolor/256x256/apps/vidferry.png; do
   [ -f "$root/$file" ] || fail "missing in the package: $file"
