@@ -22,7 +22,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-DEADLINE_SECONDS = 60
+# Generous: a loaded machine (or a sanitizer build) starts the window slowly; a pass is quick.
+DEADLINE_SECONDS = 90
 
 
 def wait_for(what, condition):
