@@ -12,10 +12,25 @@
 #include "app/ShellHelpers.h"
 #include "support/FixedTexts.h"
 #include "support/Strings.h"
+#include "support/Translations.h"
 
 namespace {
 
 constexpr int AboutTextSize = 4000;
+
+std::string Shown(const char* text) {
+    return QCoreApplication::translate("About", text).toStdString();
+}
+
+// The catalogue holds the About text with its version left open, as the source of the fixed
+// texts has it: the number is put back after the look-up.
+QByteArray ShownAboutText() {
+    const QString open = QString::fromUtf8(AboutText).replace(QString::fromUtf8(VersionText),
+                                                              QStringLiteral("@PROJECT_VERSION@"));
+    return QCoreApplication::translate("About", open.toUtf8().constData())
+        .replace(QStringLiteral("@PROJECT_VERSION@"), QString::fromUtf8(VersionText))
+        .toUtf8();
+}
 
 constexpr int AboutTextGap = 8;
 constexpr std::size_t AboutPathLength = 34;
@@ -23,11 +38,14 @@ constexpr std::size_t AboutPathLength = 34;
 // The box keeps its width: the last update's date and how it ended, its whole line is in Options.
 std::string ShortUpdateResult(const std::string& line) {
     const std::size_t gap = line.find("  ");
-    const std::string when = line.substr(0, gap);
+    const std::string when =
+        ShownTime(QByteArray::fromStdString(line.substr(0, gap))).toStdString();
     const std::string what = gap == std::string::npos ? std::string() : line.substr(gap + 2);
-    if (what.rfind("Installed", 0) == 0) return when + "\ninstalled a new copy";
-    if (what.rfind("The extractor is already current", 0) == 0) return when + "\nalready current";
-    return when + "\nrefused: Settings say why";
+    if (what.rfind("Installed", 0) == 0)
+        return when + "\n" + Shown(QT_TRANSLATE_NOOP("About", "installed a new copy"));
+    if (what.rfind("The extractor is already current", 0) == 0)
+        return when + "\n" + Shown(QT_TRANSLATE_NOOP("About", "already current"));
+    return when + "\n" + Shown(QT_TRANSLATE_NOOP("About", "refused: Settings say why"));
 }
 
 } // namespace
@@ -47,7 +65,7 @@ TFAbout::TFAbout(QWidget* owner) : QDialog(owner) {
     Id1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Id1->move(64, 20);
 
-    BitBtn1 = PlaceButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"), 190, 212, 75, 25,
+    BitBtn1 = PlaceButton(this, QStringLiteral("BitBtn1"), tr("&OK"), 190, 212, 75, 25,
                           QStyle::SP_DialogOkButton);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -60,7 +78,7 @@ void TFAbout::reject() {
 }
 
 void ShowAbout(TFAbout* box, const char* caption, const char* text, int helpContext) {
-    box->setWindowTitle(QString::fromUtf8(caption));
+    box->setWindowTitle(QCoreApplication::translate("About", caption));
     SetHelpContext(box, helpContext);
     SetAboutText(box, text);
     box->exec();
@@ -81,25 +99,27 @@ void SetAboutText(TFAbout* box, const char* text) {
 
 std::string AboutExtractorLine(const char* extractorPath, const std::string& version,
                                const std::string& lastUpdate) {
-    std::string text = AboutNoExtractorText;
+    std::string text = Shown(AboutNoExtractorText);
     if (extractorPath != nullptr && extractorPath[0] != '\0') {
         // Until the extractor has answered (it is asked once at start-up) its version is not
         // shown.
-        text = version.empty() ? std::string(AboutExtractorText)
-                               : std::string(AboutExtractorText) + " " + version;
+        text =
+            version.empty() ? Shown(AboutExtractorText) : Shown(AboutExtractorText) + " " + version;
         // A long path keeps its end, which names the copy; the box keeps its width.
         const std::string path = extractorPath;
         text += "\n" + (path.size() <= AboutPathLength
                             ? path
                             : "..." + path.substr(path.size() - (AboutPathLength - 3)));
     }
-    if (!lastUpdate.empty()) text += "\nLast update: " + ShortUpdateResult(lastUpdate);
+    if (!lastUpdate.empty())
+        text += "\n" + Shown(QT_TRANSLATE_NOOP("About", "Last update: ")) +
+                ShortUpdateResult(lastUpdate);
     return text;
 }
 
 void AboutCommand(QWidget* owner, const std::string& extractorLine) {
     auto text = std::make_unique<char[]>(AboutTextSize + 1);
-    StrCopyN(text.get(), AboutText, AboutTextSize);
+    StrCopyN(text.get(), ShownAboutText().constData(), AboutTextSize);
     if (!extractorLine.empty()) {
         StrCatN(text.get(), "\n\n", AboutTextSize);
         StrCatN(text.get(), extractorLine.c_str(), AboutTextSize);

@@ -1,4 +1,5 @@
-// A label that reacts to a click, with the hand-point cursor.
+// A label that reacts to a click, with the hand-point cursor. It takes the focus by Tab and
+// answers Space and Enter as a click, so that its command needs no mouse.
 #pragma once
 
 #include <QLabel>
@@ -14,6 +15,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;

@@ -5,6 +5,7 @@
 #include <QDBusPendingCall>
 #include <QVariantMap>
 
+#include <optional>
 #include <utility>
 
 #include "entries/EntryList.h"
@@ -33,23 +34,25 @@ Notice NoticeFor(const std::vector<EndedEntry>& ended) {
     for (const EndedEntry& entry : ended) failed += entry.ok ? 0 : 1;
     const int count = static_cast<int>(ended.size());
     if (count == 1)
-        notice.summary = ended[0].ok ? QStringLiteral("Entry finished") : QStringLiteral("Entry failed");
+        notice.summary = ended[0].ok ? DesktopNotifier::tr("Entry finished")
+                                     : DesktopNotifier::tr("Entry failed");
     else if (failed == 0)
-        notice.summary = QStringLiteral("%1 entries finished").arg(count);
+        notice.summary = DesktopNotifier::tr("%n entries finished", nullptr, count);
     else if (failed == count)
-        notice.summary = QStringLiteral("%1 entries failed").arg(count);
+        notice.summary = DesktopNotifier::tr("%n entries failed", nullptr, count);
     else
-        notice.summary = QStringLiteral("%1 entries ended: %2 finished, %3 failed")
-                             .arg(count)
-                             .arg(count - failed)
-                             .arg(failed);
+        notice.summary =
+            DesktopNotifier::tr("%n entries ended: %1 finished, %2 failed", nullptr, count)
+                .arg(count - failed)
+                .arg(failed);
     QStringList lines;
     for (int i = 0; i < count && i < NoticeNamedEntries; ++i)
         lines << (ended[static_cast<size_t>(i)].ok
                       ? ended[static_cast<size_t>(i)].name
                       : QStringLiteral("%1 (%2)").arg(ended[static_cast<size_t>(i)].name,
                                                       ended[static_cast<size_t>(i)].status));
-    if (count > NoticeNamedEntries) lines << QStringLiteral("and %1 more").arg(count - NoticeNamedEntries);
+    if (count > NoticeNamedEntries)
+        lines << DesktopNotifier::tr("and %n more", nullptr, count - NoticeNamedEntries);
     notice.body = lines.join(QLatin1Char('\n'));
     return notice;
 }
@@ -63,11 +66,11 @@ DesktopNotifier::DesktopNotifier(std::function<bool()> windowActive, QString bus
     connect(&gather_, &QTimer::timeout, this, &DesktopNotifier::flush);
 }
 
-void DesktopNotifier::entryEnded(const VideoEntry* entry) {
-    if (entry == nullptr) return;
+std::optional<EndedEntry> EndedEntryOf(const VideoEntry* entry) {
+    if (entry == nullptr) return std::nullopt;
     const int status = entry->status.load(std::memory_order_acquire);
     // The user's own Stop needs no notice.
-    if (status == StatusCancelled || status < StatusOk) return;
+    if (status == StatusCancelled || status < StatusOk) return std::nullopt;
     char name[EntryNameSize];
     if (EntryHasTitle(entry))
         CopyEntryTitle(entry, name, sizeof name);
@@ -75,7 +78,11 @@ void DesktopNotifier::entryEnded(const VideoEntry* entry) {
         EntryCellText(entry, ColumnSource, name, sizeof name, false);
     char statusText[StatusTextSize];
     StatusText(statusText, sizeof statusText, entry, false);
-    entryEnded(EndedEntry{QString::fromUtf8(name), QString::fromUtf8(statusText), status == StatusOk});
+    return EndedEntry{QString::fromUtf8(name), QString::fromUtf8(statusText), status == StatusOk};
+}
+
+void DesktopNotifier::entryEnded(const VideoEntry* entry) {
+    if (const std::optional<EndedEntry> ended = EndedEntryOf(entry)) entryEnded(*ended);
 }
 
 void DesktopNotifier::entryEnded(const EndedEntry& ended) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct VideoEntry;
@@ -24,6 +25,10 @@ struct Notice {
     QString summary;
     QString body;
 };
+
+// What a notice says of an entry whose job has ended; nothing for an entry that is still at
+// work or that the user stopped.
+std::optional<EndedEntry> EndedEntryOf(const VideoEntry* entry);
 
 // At most this many entries are named; the others are counted.
 inline constexpr int NoticeNamedEntries = 5;

@@ -135,7 +135,8 @@ QLabel* PlaceLinkLabel(QWidget* parent, const QString& name, const QString& text
     label->setText(QStringLiteral("<a href=\"#\" style=\"color:%1; font-weight:bold; "
                                   "text-decoration:underline\">%2</a>")
                        .arg(ReadableLinkColour(parent->palette()).name(), text.toHtmlEscaped()));
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // Tab reaches the link and Enter follows it, as a click does.
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setCursor(Qt::PointingHandCursor);
     label->adjustSize();
     label->move(x, y);

@@ -1,15 +1,22 @@
 #include "app/EntryDetails.h"
 
+#include <QCoreApplication>
+
 #include "app/ReadableAddress.h"
 #include "app/ShellHooks.h"
 #include "entries/EntryList.h"
 #include "support/FixedTexts.h"
+#include "support/Strings.h"
+#include "support/Translations.h"
 
 void EntryCellToolTip(const VideoEntry* entry, int column, char* text, int size) {
     if (text == nullptr || size <= 0) return;
     text[0] = '\0';
     if (entry == nullptr || column != ColumnStatus) return;
     CopyEntryReason(entry, text, size);
+    // The fixed reasons read in the user's language; reported texts as they came.
+    const QByteArray shown = TranslatedUtf8("Reasons", text);
+    StrCopyN(text, shown.constData(), size);
 }
 
 void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
@@ -18,15 +25,22 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
     StatusText(status, sizeof status, entry, appClosing);
     char reason[EntryReasonMaximum + 1];
     CopyEntryReason(entry, reason, sizeof reason);
+    const QByteArray shownReason = TranslatedUtf8("Reasons", reason);
     // An address reads decoded here too; a file's path is shown as it is.
     const QByteArray source = entry->sourceKind == SourceWatchPage
                                   ? ReadableAddress(QString::fromUtf8(entry->source)).toUtf8()
                                   : QByteArray(entry->source);
     // A finished entry's line is a note about its result, not a reason of a failure.
-    const char* label = entry->status.load() == StatusOk ? "\nNote: " : "\nReason: ";
+    const char* label = entry->status.load() == StatusOk
+                            ? QT_TRANSLATE_NOOP("Messages", "\nNote: ")
+                            : QT_TRANSLATE_NOOP("Messages", "\nReason: ");
     char detail[EntryReasonMaximum + 1];
     CopyEntryReasonDetail(entry, detail, sizeof detail);
-    AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s\n\nStatus: %s%s%s%s%s",
-                  source.constData(), status, reason[0] != '\0' ? label : "", reason,
-                  detail[0] != '\0' ? "\nThe extractor said: " : "", detail);
+    const QByteArray shownLabel = QCoreApplication::translate("Messages", label).toUtf8();
+    const QByteArray extractorSaid =
+        QCoreApplication::translate("Messages", "\nThe extractor said: ").toUtf8();
+    AppMessageBox(MbOk | MbIconInformation, AppTitle,
+                  QT_TRANSLATE_NOOP("Messages", "%s\n\nStatus: %s%s%s%s%s"), source.constData(),
+                  status, reason[0] != '\0' ? shownLabel.constData() : "", shownReason.constData(),
+                  detail[0] != '\0' ? extractorSaid.constData() : "", detail);
 }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "app/DialogLook.h"
 #include "app/ShellHelpers.h"
 #include "app/ShellHooks.h"
@@ -13,28 +15,29 @@
 
 TFEEntry::TFEEntry(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FEEntry"));
-    setWindowTitle(QStringLiteral("Add Video Entry"));
+    setWindowTitle(tr("Add Video Entry"));
     MakeFixedDialog(this, 426, 142);
 
-    Label1 =
-        PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("Enter URL Video  "), 24, 24);
-    LBFindVideos = PlaceLinkLabel(this, QStringLiteral("LBFindVideos"),
-                                  QStringLiteral("Find Videos"), 335, 24);
+    Label1 = PlaceLabel(this, QStringLiteral("Label1"), tr("Enter URL Video  "), 24, 24);
+    LBFindVideos = PlaceLinkLabel(this, QStringLiteral("LBFindVideos"), tr("Find Videos"), 335, 24);
+    // A longer caption than the designed one (a translation's) ends where the edit ends.
+    LBFindVideos->move(std::min(LBFindVideos->x(), 409 - LBFindVideos->width()), LBFindVideos->y());
     connect(LBFindVideos, &QLabel::linkActivated, this, &TFEEntry::LBFindVideosClick);
-    Label2 =
-        PlaceLabel(this, QStringLiteral("Label2"),
-                   QStringLiteral("Example:  ") + QString::fromLatin1(ExampleWatchUrl), 24, 40);
+    Label2 = PlaceLabel(this, QStringLiteral("Label2"),
+                        tr("Example:  ") + QString::fromLatin1(ExampleWatchUrl), 24, 40);
 
     EdURL = new QLineEdit(this);
     EdURL->setObjectName(QStringLiteral("EdURL"));
+    EdURL->setAccessibleName(tr("URL Video"));
+    Label1->setBuddy(EdURL);
     EdURL->setGeometry(24, 64, 385, 21);
 
-    BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 221, 96, 89, 25,
+    BOk = PlaceButton(this, QStringLiteral("BOk"), tr("&OK"), 221, 96, 89, 25,
                       QStyle::SP_DialogOkButton);
     BOk->setDefault(true);
     connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
-    BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 325, 96, 89,
-                          25, QStyle::SP_DialogCancelButton);
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), tr("&Cancel"), 325, 96, 89, 25,
+                          QStyle::SP_DialogCancelButton);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(EdURL, BOk);

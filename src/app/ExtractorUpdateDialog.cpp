@@ -1,5 +1,6 @@
 #include "app/ExtractorUpdateDialog.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -17,13 +18,13 @@ const char* ExtractorUpdateStepText(ExtractorUpdateStep step) {
     switch (step) {
     case ExtractorUpdateStep::Sums:
     case ExtractorUpdateStep::Signature:
-        return "Reading the release and its signature...";
+        return QT_TRANSLATE_NOOP("ExtractorUpdate", "Reading the release and its signature...");
     case ExtractorUpdateStep::Copy:
-        return "Downloading the new extractor...";
+        return QT_TRANSLATE_NOOP("ExtractorUpdate", "Downloading the new extractor...");
     case ExtractorUpdateStep::Trial:
-        return "Trying the new extractor...";
+        return QT_TRANSLATE_NOOP("ExtractorUpdate", "Trying the new extractor...");
     case ExtractorUpdateStep::Install:
-        return "Installing the new extractor...";
+        return QT_TRANSLATE_NOOP("ExtractorUpdate", "Installing the new extractor...");
     }
     return "";
 }
@@ -34,9 +35,11 @@ std::optional<ExtractorUpdateOutcome> UpdateExtractorWithProgress(QWidget* owner
     job.stop();
     QProgressDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("FExtractorUpdate"));
-    dialog.setWindowTitle(QStringLiteral("Update the Extractor"));
-    dialog.setLabelText(QString::fromUtf8(ExtractorUpdateStepText(ExtractorUpdateStep::Sums)));
-    dialog.setAccessibleName(QStringLiteral("Extractor update progress"));
+    dialog.setWindowTitle(QCoreApplication::translate("ExtractorUpdate", "Update the Extractor"));
+    dialog.setLabelText(QCoreApplication::translate(
+        "ExtractorUpdate", ExtractorUpdateStepText(ExtractorUpdateStep::Sums)));
+    dialog.setAccessibleName(
+        QCoreApplication::translate("ExtractorUpdate", "Extractor update progress"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
@@ -54,7 +57,8 @@ std::optional<ExtractorUpdateOutcome> UpdateExtractorWithProgress(QWidget* owner
             ExtractorUpdateResult::Refused, "Not updated: no thread could be started.", {}};
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
-        dialog.setLabelText(QString::fromUtf8(ExtractorUpdateStepText(job.step())));
+        dialog.setLabelText(
+            QCoreApplication::translate("ExtractorUpdate", ExtractorUpdateStepText(job.step())));
         const std::int64_t total = job.totalBytes();
         if (job.step() == ExtractorUpdateStep::Copy && total > 0) {
             dialog.setRange(0, ProgressSteps);

@@ -1,5 +1,6 @@
 #include "app/LocalFilesDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QRegularExpression>
 
@@ -29,7 +30,8 @@ QString AllMediaFilter(const QStringList& oldFilters) {
         for (const QString& pattern : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             if (!patterns.contains(pattern)) patterns << pattern;
     }
-    return QStringLiteral("All video and audio files (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return QCoreApplication::translate("LocalFiles", "All video and audio files (%1)")
+        .arg(patterns.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -59,7 +61,7 @@ QStringList LocalFilesNameFilters() {
     BuildLocalFilesFilter(filter);
     const QStringList oldFilters = NameFiltersFromPairs(filter);
     QStringList filters{AllMediaFilter(oldFilters)};
-    filters << oldFilters << QStringLiteral("All files (*)");
+    filters << oldFilters << QCoreApplication::translate("LocalFiles", "All files (*)");
     return filters;
 }
 
@@ -67,7 +69,7 @@ int ChooseLocalFiles(QWidget* owner, AppSettings* settings, std::vector<std::str
     files->clear();
     if (settings->localFolder[0] == '\0') ProgramFolder(settings->localFolder);
 
-    QFileDialog dialog(owner, QStringLiteral("Select Video File(s)"),
+    QFileDialog dialog(owner, QCoreApplication::translate("LocalFiles", "Select Video File(s)"),
                        QString::fromUtf8(settings->localFolder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);

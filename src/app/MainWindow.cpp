@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -12,8 +13,11 @@
 #include <QMovie>
 #include <QTimer>
 
+#include <optional>
+
 #include "app/CommandStates.h"
 #include "app/DesktopNotifier.h"
+#include "app/EndAnnouncement.h"
 #include "app/FolderChoice.h"
 #include "app/SelectionCommands.h"
 #include "app/ShellHelpers.h"
@@ -39,6 +43,7 @@
 #include "store/EntryListFile.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
+#include "support/Translations.h"
 
 TFMain* FMain = nullptr;
 
@@ -46,7 +51,9 @@ namespace {
 
 void OfferUpdate() {
     // The question is shown as it is; a "%" in it must not be read as a conversion.
-    if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "%s", UpdateQuestion) == IdOk)
+    if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "%s",
+                      qUtf8Printable(QCoreApplication::translate("Messages", UpdateQuestion))) ==
+        IdOk)
         OpenUrl(HomePageUrl);
 }
 
@@ -118,7 +125,10 @@ void TFMain::FormCreate() {
 
     ChooseProgramTools(state_, programFolder_, dataFolder_);
 
-    JoinFolder(helpFile_, programFolder_, HelpFileName);
+    // The help in the program's language where its pages are there, else the English pages.
+    JoinFolder(helpFile_, programFolder_, TranslatedUtf8("Help", HelpFileName).constData());
+    if (!QFileInfo::exists(QString::fromUtf8(helpFile_)))
+        JoinFolder(helpFile_, programFolder_, HelpFileName);
     SetHelpHandler([this](int helpContext) {
         bool callHelp = true;
         ApplicationHelp(HelpContext, helpContext, &callHelp);
@@ -216,8 +226,9 @@ void TFMain::FormActivate() {
 bool TFMain::FormCloseQuery() {
     const int active = CountActiveEntries(state_.entryList.get());
     if (active <= 0) return true;
-    return AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "%d remaining threads. Quit ?",
-                         active) == IdOk;
+    return AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "%s",
+                         qUtf8Printable(tr("%n remaining threads. Quit ?", nullptr, active))) ==
+           IdOk;
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
@@ -348,6 +359,8 @@ void TFMain::workBusy(bool busy) {
 void TFMain::entryEnded(const VideoEntry* entry) {
     UpdateCommandStates();
     notifier_->entryEnded(entry);
+    if (const std::optional<EndedEntry> ended = EndedEntryOf(entry))
+        AnnounceEntryEnded(LVBook, *ended);
 }
 void TFMain::encoderMissing() {
     // Nothing interrupts: each entry that could not convert keeps its place and says on its row

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 
@@ -94,7 +95,8 @@ void TFMain::ShowAddOutcome(const AddOutcome& outcome) {
         lvdGoto(outcome.row);
         break;
     case AddOutcome::InvalidAddress:
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s", InvalidUrlMessage);
+        AppMessageBox(MbOk | MbIconInformation, AppTitle, "%s",
+                      qUtf8Printable(QCoreApplication::translate("Messages", InvalidUrlMessage)));
         break;
     case AddOutcome::ListFull:
         break;
@@ -145,10 +147,13 @@ void TFMain::DeleteFocusedEntry() {
     const EntryDeletion checked = CheckEntryDeletion(list, lvdIndexFocused(), true);
     if (checked.verdict == EntryDeletion::NoEntry) return;
     if (checked.verdict == EntryDeletion::InUse) {
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete a processing entry");
+        AppMessageBox(MbOk | MbIconInformation, AppTitle,
+                      QT_TRANSLATE_NOOP("Messages", "Cannot delete a processing entry"));
         return;
     }
-    if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?") != IdOk) return;
+    if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle,
+                      QT_TRANSLATE_NOOP("Messages", "Delete Entry ?")) != IdOk)
+        return;
     ShowRow(DeleteCheckedEntry(list, this, &state_.listLock, checked, &WithdrawWaitingEntry));
 }
 
@@ -156,16 +161,19 @@ void TFMain::DeleteSelectedEntries(const std::vector<int>& rows) {
     EntryList* list = state_.entryList.get();
     const RowsDeletion checked = CheckRowsDeletion(list, rows);
     if (checked.inUse == 1)
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete a processing entry");
+        AppMessageBox(MbOk | MbIconInformation, AppTitle,
+                      QT_TRANSLATE_NOOP("Messages", "Cannot delete a processing entry"));
     else if (checked.inUse > 1)
-        AppMessageBox(MbOk | MbIconInformation, AppTitle, "Cannot delete %d processing entries",
-                      checked.inUse);
+        AppMessageBox(
+            MbOk | MbIconInformation, AppTitle, "%s",
+            qUtf8Printable(tr("Cannot delete %n processing entries", nullptr, checked.inUse)));
     const int asked = static_cast<int>(checked.chosen.size());
     if (asked == 0) return;
     const int answer =
-        asked == 1
-            ? AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?")
-            : AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete %d entries ?", asked);
+        asked == 1 ? AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle,
+                                   QT_TRANSLATE_NOOP("Messages", "Delete Entry ?"))
+                   : AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "%s",
+                                   qUtf8Printable(tr("Delete %n entries ?", nullptr, asked)));
     if (answer != IdOk) return;
     ShowRow(DeleteCheckedRows(list, this, &state_.listLock, checked).rowToShow);
 }
@@ -295,7 +303,7 @@ void TFMain::BSelectDirClick() {
     char folder[PathBufferSize];
     const QByteArray current = EdDir->text().toUtf8();
     StrCopyN(folder, current.constData(), PathBufferSize);
-    if (BrowseForFolder(this, "Select Output Folder", 0, folder) == 0) return;
+    if (BrowseForFolder(this, qUtf8Printable(tr("Select Output Folder")), 0, folder) == 0) return;
     if (!AcceptChosenFolder(folder, FolderRole::Destination)) return;
     EdDir->setText(QString::fromUtf8(folder));
     StorePanelSettings();

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,6 +99,9 @@ void TFMain::CreateControls() {
     setTabOrder(LVBook, EdDir);
     setTabOrder(EdDir, BSelectDir);
     setTabOrder(BSelectDir, CBVideoFor);
+    // The example and Find Videos come last: the address box is where typing starts.
+    setTabOrder(CBVideoFor, Label4);
+    setTabOrder(Label4, LBFindVideos);
 }
 
 void TFMain::CreatePanelTop() {
@@ -112,6 +116,7 @@ void TFMain::CreatePanelTop() {
 
     ToolBar1 = new QToolBar(PanelTop);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setAccessibleName(tr("Toolbar"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -125,11 +130,10 @@ void TFMain::CreatePanelTop() {
 
     auto addButton = [this](QAction*& action, const char* name, const char* themeIcon,
                             const char* icon, const char* caption, const char* hint) {
-        action =
-            new QAction(ThemeIconOr(themeIcon, QString::fromLatin1(icon)), Text(caption), this);
+        action = new QAction(ThemeIconOr(themeIcon, QString::fromLatin1(icon)), tr(caption), this);
         action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(Text(hint));
-        action->setStatusTip(Text(hint));
+        action->setToolTip(tr(hint));
+        action->setStatusTip(tr(hint));
         ToolBar1->addAction(action);
         QWidget* button = ToolBar1->widgetForAction(action);
         button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
@@ -139,30 +143,38 @@ void TFMain::CreatePanelTop() {
         // 36 high as designed, higher where the caption under the icon needs it.
         const int height = std::max(ToolButtonHeight, button->sizeHint().height());
         button->setFixedSize(std::max(ToolButtonWidth, captionWidth), height);
+        // The menus and their keys reach the same commands; the buttons stay out of the Tab
+        // order, but a screen reader names them.
         button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(tr(caption));
+        button->setAccessibleDescription(tr(hint));
     };
     auto addSeparator = [this]() {
         auto* gap = new QWidget(ToolBar1);
         gap->setFixedWidth(ToolSeparatorWidth);
         ToolBar1->addWidget(gap);
     };
-    addButton(TBAddVideo, "TBAddVideo", "list-add", ":/icons/add-url.png", "Add URL",
-              "Add Video URL");
+    addButton(TBAddVideo, "TBAddVideo", "list-add", ":/icons/add-url.png", QT_TR_NOOP("Add URL"),
+              QT_TR_NOOP("Add Video URL"));
     addSeparator();
-    addButton(TBConvert, "TBConvert", "video-x-generic", ":/icons/convert.png", "Convert",
-              "Convert Local Videos");
+    addButton(TBConvert, "TBConvert", "video-x-generic", ":/icons/convert.png",
+              QT_TR_NOOP("Convert"), QT_TR_NOOP("Convert Local Videos"));
     addSeparator();
-    addButton(TBPlay, "TBPlay", "media-playback-start", ":/icons/play.png", "Play", "Play Video");
+    addButton(TBPlay, "TBPlay", "media-playback-start", ":/icons/play.png", QT_TR_NOOP("Play"),
+              QT_TR_NOOP("Play Video"));
     addSeparator();
-    addButton(TBOptions, "TBOptions", "preferences-system", ":/icons/settings.png", "Settings",
-              "Settings");
+    addButton(TBOptions, "TBOptions", "preferences-system", ":/icons/settings.png",
+              QT_TR_NOOP("Settings"), QT_TR_NOOP("Settings"));
     addSeparator();
-    addButton(TBHelp, "TBHelp", "help-contents", ":/icons/help.png", "Help", "Help");
+    addButton(TBHelp, "TBHelp", "help-contents", ":/icons/help.png", QT_TR_NOOP("Help"),
+              QT_TR_NOOP("Help"));
     addSeparator();
     row->addWidget(ToolBar1, 1);
 
     RxGIFAnimator1 = new QLabel(PanelTop);
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    RxGIFAnimator1->setAccessibleName(tr("Activity"));
+    RxGIFAnimator1->setAccessibleDescription(tr("Moves while entries are downloaded or converted"));
     RxGIFAnimator1->setFixedSize(AnimationWidth, AnimationHeight);
     RxGIFAnimator1->setAlignment(Qt::AlignCenter);
     RxGIFAnimator1->setScaledContents(true);
@@ -178,14 +190,18 @@ void TFMain::CreatePanelURLEntry() {
     PanelURLEntry->setObjectName(QStringLiteral("PanelURLEntry"));
     PanelURLEntry->setMinimumHeight(PanelURLEntryHeight);
 
-    Label1 = new QLabel(QStringLiteral("URL Video:"), PanelURLEntry);
+    Label1 = new QLabel(tr("URL Video:"), PanelURLEntry);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label4 = new ClickLabel(QStringLiteral("Example:  ") + Text(ExampleWatchUrl), PanelURLEntry);
+    Label4 = new ClickLabel(tr("Example:  ") + Text(ExampleWatchUrl), PanelURLEntry);
     Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setAccessibleName(tr("Example:  ") + Text(ExampleWatchUrl));
+    Label4->setAccessibleDescription(tr("Puts this example address into the URL Video box"));
     // On a screen too narrow for it the example gives way first.
     Label4->setMinimumWidth(1);
-    LBFindVideos = new ClickLabel(QStringLiteral("Find Videos"), PanelURLEntry);
+    LBFindVideos = new ClickLabel(tr("Find Videos"), PanelURLEntry);
     LBFindVideos->setObjectName(QStringLiteral("LBFindVideos"));
+    LBFindVideos->setAccessibleName(tr("Find Videos"));
+    LBFindVideos->setAccessibleDescription(tr("Opens the video site's search in your web browser"));
     QFont link = LBFindVideos->font();
     link.setBold(true);
     link.setUnderline(true);
@@ -196,8 +212,14 @@ void TFMain::CreatePanelURLEntry() {
 
     EVideoEntry = new QLineEdit(PanelURLEntry);
     EVideoEntry->setObjectName(QStringLiteral("EVideoEntry"));
-    BDownload = new QPushButton(QStringLiteral("Add"), PanelURLEntry);
+    EVideoEntry->setAccessibleName(tr("URL Video"));
+    EVideoEntry->setAccessibleDescription(
+        tr("The address of a video's watch page; Enter adds it to the list"));
+    Label1->setBuddy(EVideoEntry);
+    BDownload = new QPushButton(tr("Add"), PanelURLEntry);
     BDownload->setObjectName(QStringLiteral("BDownload"));
+    BDownload->setAccessibleName(tr("Add"));
+    BDownload->setAccessibleDescription(tr("Adds the video at this address to the list"));
     BDownload->setAutoDefault(true);
     BDownload->setFixedWidth(std::max(
         AddButtonWidth, BDownload->fontMetrics().horizontalAdvance(BDownload->text()) + 16));
@@ -227,9 +249,13 @@ void TFMain::CreatePanelURLEntry() {
 void TFMain::CreateListView() {
     LVBook = new TListViewData(Panel1);
     LVBook->setObjectName(QStringLiteral("LVBook"));
+    LVBook->setAccessibleName(tr("Entries"));
+    LVBook->setAccessibleDescription(
+        tr("The videos and files added, one row each, with their status and progress"));
     for (int column = 0; column < EntryColumnCount; ++column) {
         const int width = EntryColumnWidths[column] > 0 ? EntryColumnWidths[column] : -1;
-        LVBook->lvdAddColumn(Text(EntryColumnTitles[column]), width);
+        LVBook->lvdAddColumn(QCoreApplication::translate("EntryList", EntryColumnTitles[column]),
+                             width);
     }
     LVBook->setContextMenuPolicy(Qt::CustomContextMenu);
     // Sources and names cut off by their column show whole in a tooltip.
@@ -244,23 +270,31 @@ void TFMain::CreatePanelSettings() {
     PanelSettings->setObjectName(QStringLiteral("PanelSettings"));
     PanelSettings->setMinimumHeight(PanelSettingsHeight);
 
-    Label2 = new QLabel(QStringLiteral("Destination Folder:"), PanelSettings);
+    Label2 = new QLabel(tr("Destination Folder:"), PanelSettings);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Video Format:"), PanelSettings);
+    Label3 = new QLabel(tr("Video Format:"), PanelSettings);
     Label3->setObjectName(QStringLiteral("Label3"));
 
     EdDir = new QLineEdit(PanelSettings);
     EdDir->setObjectName(QStringLiteral("EdDir"));
+    EdDir->setAccessibleName(tr("Destination Folder"));
+    EdDir->setAccessibleDescription(
+        tr("Where converted videos are put; choose it with the button beside"));
+    Label2->setBuddy(EdDir);
     MakeFolderField(EdDir);
 
     BSelectDir = new QPushButton(QStringLiteral("..."), PanelSettings);
     BSelectDir->setObjectName(QStringLiteral("BSelectDir"));
+    BSelectDir->setAccessibleName(tr("Choose Destination Folder"));
     BSelectDir->setAutoDefault(true);
-    BSelectDir->setFixedWidth(std::max(FolderButtonWidth, BSelectDir->fontMetrics().horizontalAdvance(
-                                                              BSelectDir->text()) + 12));
+    BSelectDir->setFixedWidth(std::max(
+        FolderButtonWidth, BSelectDir->fontMetrics().horizontalAdvance(BSelectDir->text()) + 12));
 
     CBVideoFor = new QComboBox(PanelSettings);
     CBVideoFor->setObjectName(QStringLiteral("CBVideoFor"));
+    CBVideoFor->setAccessibleName(tr("Video Format"));
+    CBVideoFor->setAccessibleDescription(tr("The format new entries are converted to"));
+    Label3->setBuddy(CBVideoFor);
     CBVideoFor->setMaxVisibleItems(10);
     // The longest format name decides only the list's minimum, not the window's.
     CBVideoFor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ QString ShortcutText(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 // window (see RouteWindowKey) so that it acts before the focused control sees it.
 QAction* AddItem(QMenu* menu, QObject* owner, const char* name, const char* caption,
                  const QString& shortcut = {}) {
-    QString text = QString::fromUtf8(caption);
+    QString text = QCoreApplication::translate("TFMain", caption);
     if (!shortcut.isEmpty()) text += QLatin1Char('\t') + shortcut;
     auto* item = new QAction(text, owner);
     item->setObjectName(QString::fromLatin1(name));
@@ -78,42 +79,47 @@ void TFMain::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    File1 = bar->addMenu(QStringLiteral("&File"));
+    File1 = bar->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    AddVideo1 = AddItem(File1, this, "AddVideo1", "&Add URL Video", ShortcutText(Qt::Key_Insert));
-    ConvertLocalVideo1 = AddItem(File1, this, "ConvertLocalVideo1", "&Convert Local Videos",
-                                 ShortcutText(Qt::Key_Insert, Qt::ControlModifier));
-    DeleteEntry1 =
-        AddItem(File1, this, "DeleteEntry1", "&Delete Entry", ShortcutText(Qt::Key_Delete));
+    AddVideo1 = AddItem(File1, this, "AddVideo1", QT_TR_NOOP("&Add URL Video"),
+                        ShortcutText(Qt::Key_Insert));
+    ConvertLocalVideo1 =
+        AddItem(File1, this, "ConvertLocalVideo1", QT_TR_NOOP("&Convert Local Videos"),
+                ShortcutText(Qt::Key_Insert, Qt::ControlModifier));
+    DeleteEntry1 = AddItem(File1, this, "DeleteEntry1", QT_TR_NOOP("&Delete Entry"),
+                           ShortcutText(Qt::Key_Delete));
     AddSeparator(File1, "N5");
-    Stop1 = AddItem(File1, this, "Stop1", "&Stop Download",
+    Stop1 = AddItem(File1, this, "Stop1", QT_TR_NOOP("&Stop Download"),
                     ShortcutText(Qt::Key_T, Qt::ControlModifier));
-    Resume1 = AddItem(File1, this, "Resume1", "&Resume Download",
+    Resume1 = AddItem(File1, this, "Resume1", QT_TR_NOOP("&Resume Download"),
                       ShortcutText(Qt::Key_R, Qt::ControlModifier));
     AddSeparator(File1, "N3");
-    OpenOutputFolder1 = AddItem(File1, this, "OpenOutputFolder1", "&Open Destination Folder");
-    PlayVideo1 = AddItem(File1, this, "PlayVideo1", "&Play Video");
+    OpenOutputFolder1 =
+        AddItem(File1, this, "OpenOutputFolder1", QT_TR_NOOP("&Open Destination Folder"));
+    PlayVideo1 = AddItem(File1, this, "PlayVideo1", QT_TR_NOOP("&Play Video"));
     AddSeparator(File1, "N1");
-    Exit1 = AddItem(File1, this, "Exit1", "&Exit", ShortcutText(Qt::Key_F4, Qt::AltModifier));
+    Exit1 = AddItem(File1, this, "Exit1", QT_TR_NOOP("&Exit"),
+                    ShortcutText(Qt::Key_F4, Qt::AltModifier));
 
-    edit1 = bar->addMenu(QStringLiteral("&Options"));
+    edit1 = bar->addMenu(tr("&Options"));
     edit1->setObjectName(QStringLiteral("edit1"));
-    Settings1 = AddItem(edit1, this, "Settings1", "&Settings",
+    Settings1 = AddItem(edit1, this, "Settings1", QT_TR_NOOP("&Settings"),
                         ShortcutText(Qt::Key_E, Qt::ControlModifier));
     AddSeparator(edit1, "N2");
-    ViewToolbar1 = AddItem(edit1, this, "ViewToolbar1", "Show &Toolbar");
-    ViewURLEntry1 = AddItem(edit1, this, "ViewURLEntry1", "Show &URL Entry");
-    ViewSettings1 = AddItem(edit1, this, "ViewSettings1", "Show &Main Settings");
+    ViewToolbar1 = AddItem(edit1, this, "ViewToolbar1", QT_TR_NOOP("Show &Toolbar"));
+    ViewURLEntry1 = AddItem(edit1, this, "ViewURLEntry1", QT_TR_NOOP("Show &URL Entry"));
+    ViewSettings1 = AddItem(edit1, this, "ViewSettings1", QT_TR_NOOP("Show &Main Settings"));
     for (QAction* item : {ViewToolbar1, ViewURLEntry1, ViewSettings1}) item->setCheckable(true);
 
-    Help1 = bar->addMenu(QStringLiteral("&Help"));
+    Help1 = bar->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Index1 = AddItem(Help1, this, "Index1", "&Index", ShortcutText(Qt::Key_F1));
-    TipoftheDay1 = AddItem(Help1, this, "TipoftheDay1", "&Tip of the Day");
+    Index1 = AddItem(Help1, this, "Index1", QT_TR_NOOP("&Index"), ShortcutText(Qt::Key_F1));
+    TipoftheDay1 = AddItem(Help1, this, "TipoftheDay1", QT_TR_NOOP("&Tip of the Day"));
     AddSeparator(Help1, "N7");
-    ProgramHomePage1 = AddItem(Help1, this, "ProgramHomePage1", "&Program Home Page");
-    UpdateExtractor1 = AddItem(Help1, this, "UpdateExtractor1", "&Update the Extractor...");
-    About1 = AddItem(Help1, this, "About1", "&About");
+    ProgramHomePage1 = AddItem(Help1, this, "ProgramHomePage1", QT_TR_NOOP("&Program Home Page"));
+    UpdateExtractor1 =
+        AddItem(Help1, this, "UpdateExtractor1", QT_TR_NOOP("&Update the Extractor..."));
+    About1 = AddItem(Help1, this, "About1", QT_TR_NOOP("&About"));
 
     CreatePopupMenu();
 
@@ -124,22 +130,24 @@ void TFMain::CreateMenus() {
 void TFMain::CreatePopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    AddVideo2 =
-        AddItem(PopupMenu1, this, "AddVideo2", "&Add URL Video", ShortcutText(Qt::Key_Insert));
-    ConvertLocalVideos1 = AddItem(PopupMenu1, this, "ConvertLocalVideos1", "&Convert Local Videos",
-                                  ShortcutText(Qt::Key_Insert, Qt::ControlModifier));
-    DeleteEntry2 =
-        AddItem(PopupMenu1, this, "DeleteEntry2", "&Delete Entry", ShortcutText(Qt::Key_Delete));
+    AddVideo2 = AddItem(PopupMenu1, this, "AddVideo2", QT_TR_NOOP("&Add URL Video"),
+                        ShortcutText(Qt::Key_Insert));
+    ConvertLocalVideos1 =
+        AddItem(PopupMenu1, this, "ConvertLocalVideos1", QT_TR_NOOP("&Convert Local Videos"),
+                ShortcutText(Qt::Key_Insert, Qt::ControlModifier));
+    DeleteEntry2 = AddItem(PopupMenu1, this, "DeleteEntry2", QT_TR_NOOP("&Delete Entry"),
+                           ShortcutText(Qt::Key_Delete));
     AddSeparator(PopupMenu1, "N4");
-    Stop2 = AddItem(PopupMenu1, this, "Stop2", "&Stop Download",
+    Stop2 = AddItem(PopupMenu1, this, "Stop2", QT_TR_NOOP("&Stop Download"),
                     ShortcutText(Qt::Key_T, Qt::ControlModifier));
-    Resume2 = AddItem(PopupMenu1, this, "Resume2", "&Resume Download",
+    Resume2 = AddItem(PopupMenu1, this, "Resume2", QT_TR_NOOP("&Resume Download"),
                       ShortcutText(Qt::Key_R, Qt::ControlModifier));
     AddSeparator(PopupMenu1, "N6");
-    OpenOutputFolder2 = AddItem(PopupMenu1, this, "OpenOutputFolder2", "&Open Destination Folder");
-    PlayVideo2 = AddItem(PopupMenu1, this, "PlayVideo2", "&Play Video");
+    OpenOutputFolder2 =
+        AddItem(PopupMenu1, this, "OpenOutputFolder2", QT_TR_NOOP("&Open Destination Folder"));
+    PlayVideo2 = AddItem(PopupMenu1, this, "PlayVideo2", QT_TR_NOOP("&Play Video"));
     AddSeparator(PopupMenu1, "N7");
-    Details1 = AddItem(PopupMenu1, this, "Details1", "De&tails");
+    Details1 = AddItem(PopupMenu1, this, "Details1", QT_TR_NOOP("De&tails"));
 }
 
 void TFMain::ConnectHandlers() {

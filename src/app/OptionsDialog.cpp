@@ -15,6 +15,7 @@
 #include "store/CookieBrowsers.h"
 #include "store/Settings.h"
 #include "support/Strings.h"
+#include "support/Translations.h"
 
 namespace {
 
@@ -47,52 +48,72 @@ QSpinBox* PlaceLimitBox(QWidget* parent, const QString& name, int x, int y) {
 void ChooseFolderInto(QWidget* owner, const char* title, QLineEdit* edit) {
     char path[PathBufferSize];
     StrCopyN(path, edit->text().toUtf8().constData(), PathBufferSize);
-    if (BrowseForFolder(owner, title, 0, path) == 1) edit->setText(QString::fromUtf8(path));
+    const QByteArray shownTitle = TFOptions::tr(title).toUtf8();
+    if (BrowseForFolder(owner, shownTitle.constData(), 0, path) == 1)
+        edit->setText(QString::fromUtf8(path));
+}
+
+// "2026-12-13 10:05  Installed ..." with the time in the locale's form.
+QString ShownUpdateLine(const std::string& line) {
+    const std::size_t gap = line.find("  ");
+    const QByteArray when = ShownTime(QByteArray::fromStdString(line.substr(0, gap)));
+    return QString::fromUtf8(when) +
+           QString::fromUtf8(gap == std::string::npos ? "" : line.c_str() + gap);
 }
 
 } // namespace
 
 TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FOptions"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     MakeFixedDialog(this, 355, 405);
 
-    Label3 = PlaceLabel(this, QStringLiteral("Label3"), QStringLiteral("Temp Folder"), 24, 24);
+    Label3 = PlaceLabel(this, QStringLiteral("Label3"), tr("Temp Folder"), 24, 24);
     EdTempDir = PlaceFolderEdit(this, QStringLiteral("EdTempDir"), 24, 40, 289);
+    EdTempDir->setAccessibleName(tr("Temp Folder"));
+    Label3->setBuddy(EdTempDir);
     BSelectTempDir = PlaceFolderButton(this, QStringLiteral("BSelectTempDir"), 312, 40);
+    BSelectTempDir->setAccessibleName(tr("Choose Temp Folder"));
     connect(BSelectTempDir, &QPushButton::clicked, this, &TFOptions::BSelectTempDirClick);
 
-    Label1 =
-        PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("Destination Folder"), 24, 80);
+    Label1 = PlaceLabel(this, QStringLiteral("Label1"), tr("Destination Folder"), 24, 80);
     EdDir = PlaceFolderEdit(this, QStringLiteral("EdDir"), 24, 96, 289);
+    EdDir->setAccessibleName(tr("Destination Folder"));
+    Label1->setBuddy(EdDir);
     BSelectDir = PlaceFolderButton(this, QStringLiteral("BSelectDir"), 312, 96);
+    BSelectDir->setAccessibleName(tr("Choose Destination Folder"));
     connect(BSelectDir, &QPushButton::clicked, this, &TFOptions::BSelectDirClick);
 
-    Label2 = PlaceLabel(this, QStringLiteral("Label2"), QStringLiteral("Video Format:"), 24, 136);
+    Label2 = PlaceLabel(this, QStringLiteral("Label2"), tr("Video Format:"), 24, 136);
     CBVideoFor = new QComboBox(this);
     CBVideoFor->setObjectName(QStringLiteral("CBVideoFor"));
+    CBVideoFor->setAccessibleName(tr("Video Format"));
+    Label2->setBuddy(CBVideoFor);
     CBVideoFor->setGeometry(24, 152, 313, 21);
-    CBCheckUpdates = new QCheckBox(QStringLiteral("Check for updates"), this);
+    CBCheckUpdates = new QCheckBox(tr("Check for updates"), this);
     CBCheckUpdates->setObjectName(QStringLiteral("CBCheckUpdates"));
     CBCheckUpdates->move(24, 178);
     CBCheckUpdates->adjustSize();
 
-    Label4 =
-        PlaceLabel(this, QStringLiteral("Label4"), QStringLiteral("Conversions at once:"), 24, 206);
+    Label4 = PlaceLabel(this, QStringLiteral("Label4"), tr("Conversions at once:"), 24, 206);
     SEConversions = PlaceLimitBox(this, QStringLiteral("SEConversions"), 24, 222);
-    Label5 =
-        PlaceLabel(this, QStringLiteral("Label5"), QStringLiteral("Transfers at once:"), 184, 206);
+    SEConversions->setAccessibleName(tr("Conversions at once"));
+    Label4->setBuddy(SEConversions);
+    Label5 = PlaceLabel(this, QStringLiteral("Label5"), tr("Transfers at once:"), 184, 206);
     SETransfers = PlaceLimitBox(this, QStringLiteral("SETransfers"), 184, 222);
+    SETransfers->setAccessibleName(tr("Transfers at once"));
+    Label5->setBuddy(SETransfers);
 
     LCookies = PlaceLabel(this, QStringLiteral("LCookies"),
-                          QStringLiteral("Cookies from (for sites that ask to sign in):"), 24, 254);
+                          tr("Cookies from (for sites that ask to sign in):"), 24, 254);
     CBCookies = new QComboBox(this);
     CBCookies->setObjectName(QStringLiteral("CBCookies"));
-    CBCookies->setAccessibleName(QStringLiteral("Cookies from"));
+    CBCookies->setAccessibleName(tr("Cookies from"));
+    LCookies->setBuddy(CBCookies);
     CBCookies->setGeometry(24, 270, 153, 21);
     for (const CookieBrowser& browser : CookieBrowsers)
         CBCookies->addItem(QString::fromUtf8(browser.caption));
-    CBUpdateExtractor = new QCheckBox(QStringLiteral("Update the extractor every week"), this);
+    CBUpdateExtractor = new QCheckBox(tr("Update the extractor every week"), this);
     CBUpdateExtractor->setObjectName(QStringLiteral("CBUpdateExtractor"));
     // The dialog's width, not the text's: the dialog scales its controls with the font, and a
     // size taken from the text at one font would be scaled once more.
@@ -103,12 +124,12 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     LLastExtractorUpdate->setWordWrap(true);
     LLastExtractorUpdate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BOk = PlaceButton(this, QStringLiteral("BOk"), QStringLiteral("&OK"), 141, 364, 89, 25,
+    BOk = PlaceButton(this, QStringLiteral("BOk"), tr("&OK"), 141, 364, 89, 25,
                       QStyle::SP_DialogOkButton);
     BOk->setDefault(true);
     connect(BOk, &QPushButton::clicked, this, &TFOptions::BOkClick);
-    BCancel = PlaceButton(this, QStringLiteral("BCancel"), QStringLiteral("&Cancel"), 245, 364, 89,
-                          25, QStyle::SP_DialogCancelButton);
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), tr("&Cancel"), 245, 364, 89, 25,
+                          QStyle::SP_DialogCancelButton);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(BSelectTempDir, BSelectDir);
@@ -127,11 +148,11 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
 }
 
 void TFOptions::BSelectDirClick() {
-    ChooseFolderInto(this, "Select Destination Folder", EdDir);
+    ChooseFolderInto(this, QT_TR_NOOP("Select Destination Folder"), EdDir);
 }
 
 void TFOptions::BSelectTempDirClick() {
-    ChooseFolderInto(this, "Select Temp Folder", EdTempDir);
+    ChooseFolderInto(this, QT_TR_NOOP("Select Temp Folder"), EdTempDir);
 }
 
 void TFOptions::BOkClick() {
@@ -157,9 +178,9 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings,
         settings->cookiesBrowser < CookieBrowserCount ? settings->cookiesBrowser : 0);
     dialog->CBUpdateExtractor->setChecked(settings->updateExtractorWeekly != 0);
     dialog->LLastExtractorUpdate->setText(
-        lastExtractorUpdate.empty() ? QStringLiteral("Last update: none yet.")
-                                    : QStringLiteral("Last update: %1")
-                                          .arg(QString::fromUtf8(lastExtractorUpdate.c_str())));
+        lastExtractorUpdate.empty()
+            ? TFOptions::tr("Last update: none yet.")
+            : TFOptions::tr("Last update: %1").arg(ShownUpdateLine(lastExtractorUpdate)));
     if (dialog->exec() != QDialog::Accepted) return false;
     StrCopyN(settings->destFolder, dialog->EdDir->text().toUtf8().constData(), PathBufferSize);
     StrCopyN(settings->tempFolder, dialog->EdTempDir->text().toUtf8().constData(), PathBufferSize);

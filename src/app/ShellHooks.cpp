@@ -1,5 +1,7 @@
 #include "app/ShellHooks.h"
 
+#include <QCoreApplication>
+
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
@@ -22,8 +24,11 @@ OpenUrlBackend& OpenUrlSlot() {
 int AppMessageBox(int flags, const char* caption, const char* format, ...) {
     char text[MessageTextSize];
     va_list arguments;
+    // Every message is shown in the user's language; a translation keeps the conversions of
+    // the text it translates, in their order (the catalogue tests check that).
+    const QByteArray shown = QCoreApplication::translate("Messages", format).toUtf8();
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    std::vsnprintf(text, sizeof text, shown.constData(), arguments);
     va_end(arguments);
     const MessageBoxBackend& backend = MessageBoxSlot();
     if (!backend) return IdCancel;

@@ -49,7 +49,7 @@ QFrame* PlaceShape(QWidget* parent, const QString& name, const QRect& area, bool
 
 TFTip::TFTip(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FTip"));
-    setWindowTitle(QStringLiteral("Tip of the Day"));
+    setWindowTitle(tr("Tip of the Day"));
     MakeFixedDialog(this, 438, 300);
 
     picContainer = PlaceShape(this, QStringLiteral("picContainer"), QRect(16, 8, 409, 241), false);
@@ -79,6 +79,7 @@ TFTip::TFTip(QWidget* owner) : QDialog(owner) {
 
     REText = new QTextEdit(this);
     REText->setObjectName(QStringLiteral("REText"));
+    REText->setAccessibleName(tr("Tip"));
     REText->setGeometry(32, 72, 377, 161);
     REText->setFrameShape(QFrame::NoFrame);
     REText->setReadOnly(true);
@@ -90,21 +91,20 @@ TFTip::TFTip(QWidget* owner) : QDialog(owner) {
     REText->viewport()->setPalette(page);
     REText->installEventFilter(this);
 
-    CBStartup = new QCheckBox(QStringLiteral("Show at startup"), this);
+    CBStartup = new QCheckBox(tr("Show at startup"), this);
     CBStartup->setObjectName(QStringLiteral("CBStartup"));
     CBStartup->setGeometry(24, 264, 113, 17);
     CBStartup->adjustSize();
     CBStartup->move(24, 264 + (17 - CBStartup->height()) / 2);
 
-    BitBtnPrevious =
-        PlaceButton(this, QStringLiteral("BitBtnPrevious"), QStringLiteral("&Previous"), 180, 264,
-                    75, 25, QStyle::SP_ArrowLeft);
+    BitBtnPrevious = PlaceButton(this, QStringLiteral("BitBtnPrevious"), tr("&Previous"), 180, 264,
+                                 75, 25, QStyle::SP_ArrowLeft);
     connect(BitBtnPrevious, &QPushButton::clicked, this, &TFTip::BitBtnPreviousClick);
-    BitBtnNext = PlaceButton(this, QStringLiteral("BitBtnNext"), QStringLiteral("&Next"), 264, 264,
-                             75, 25, QStyle::SP_ArrowRight);
+    BitBtnNext = PlaceButton(this, QStringLiteral("BitBtnNext"), tr("&Next"), 264, 264, 75, 25,
+                             QStyle::SP_ArrowRight);
     connect(BitBtnNext, &QPushButton::clicked, this, &TFTip::BitBtnNextClick);
-    BitBtnClose = PlaceButton(this, QStringLiteral("BitBtnClose"), QStringLiteral("&Close"), 348,
-                              264, 75, 25, QStyle::SP_DialogCloseButton);
+    BitBtnClose = PlaceButton(this, QStringLiteral("BitBtnClose"), tr("&Close"), 348, 264, 75, 25,
+                              QStyle::SP_DialogCloseButton);
     BitBtnClose->setDefault(true);
     connect(BitBtnClose, &QPushButton::clicked, this, &TFTip::BitBtnCloseClick);
 
@@ -120,8 +120,8 @@ TFTip::TFTip(QWidget* owner) : QDialog(owner) {
 
 void TFTip::Prepare(const TipSetup& setup, int helpContext) {
     SetHelpContext(this, helpContext);
-    setWindowTitle(QString::fromUtf8(setup.caption));
-    LBTitle->setText(QString::fromUtf8(setup.heading));
+    setWindowTitle(QCoreApplication::translate("Tips", setup.caption));
+    LBTitle->setText(QCoreApplication::translate("Tips", setup.heading));
     LBTitle->adjustSize();
     tips = setup.tips;
     tipCount = 0;
@@ -134,7 +134,7 @@ void TFTip::Prepare(const TipSetup& setup, int helpContext) {
 void TFTip::ShowTip() {
     if (tipCount > 0) {
         REText->clear();
-        REText->setPlainText(QString::fromUtf8(tips[tipIndex]));
+        REText->setPlainText(QCoreApplication::translate("Tips", tips[tipIndex]));
     }
     if (tipCount <= 1) {
         BitBtnPrevious->setEnabled(false);

@@ -18,6 +18,7 @@
 #include "support/Paths.h"
 #include "support/Strings.h"
 #include "support/TerminationSignals.h"
+#include "support/Translations.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     InstallOutOfMemoryHandler();
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
     QApplication app(argc, argv);
+    InstallTranslations(app);
     try {
         InstallShellBackends();
 

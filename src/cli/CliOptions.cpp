@@ -1,38 +1,48 @@
 #include "cli/CliOptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include "presets/Presets.h"
 
+namespace {
+
+// The terminal program's texts in the user's language; option names stay as they are.
+struct Cli {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+
+} // namespace
+
 CliOptions ParseCliOptions(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Cli::tr(
         "Downloads and converts each address or file, as the Vidferry window does, without a "
         "display."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     const QCommandLineOption preset(
         {QStringLiteral("p"), QStringLiteral("preset")},
-        QStringLiteral("The output preset, by its number or short name (see --list-presets). "
-                       "Default: the one chosen in the window."),
-        QStringLiteral("ID|NAME"));
+        Cli::tr("The output preset, by its number or short name (see --list-presets). "
+                "Default: the one chosen in the window."),
+        Cli::tr("ID|NAME"));
     const QCommandLineOption output(
         {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Where results go, made when missing. Default: the window's destination "
-                       "folder."),
-        QStringLiteral("DIR"));
+        Cli::tr("Where results go, made when missing. Default: the window's destination "
+                "folder."),
+        Cli::tr("DIR"));
     const QCommandLineOption listPresets(
         QStringLiteral("list-presets"),
-        QStringLiteral("Print the number, short name and caption of every preset."));
+        Cli::tr("Print the number, short name and caption of every preset."));
     const QCommandLineOption json(
         QStringLiteral("json"),
-        QStringLiteral("Print one JSON object per line on standard output as each item ends."));
+        Cli::tr("Print one JSON object per line on standard output as each item ends."));
     const QCommandLineOption updateExtractor(
         QStringLiteral("update-extractor"),
-        QStringLiteral("Fetch the latest yt-dlp release, check its signature and hash, and install "
-                       "it as Vidferry's own copy (the copy it replaces is kept)."));
+        Cli::tr("Fetch the latest yt-dlp release, check its signature and hash, and install "
+                "it as Vidferry's own copy (the copy it replaces is kept)."));
     const QCommandLineOption rollBackExtractor(
         QStringLiteral("rollback-extractor"),
-        QStringLiteral("Put back the copy of yt-dlp that the last update replaced."));
+        Cli::tr("Put back the copy of yt-dlp that the last update replaced."));
     parser.addOption(preset);
     parser.addOption(output);
     parser.addOption(listPresets);
@@ -41,9 +51,9 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
     parser.addOption(rollBackExtractor);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("items"),
-                                 QStringLiteral("Web addresses and local files to convert."),
-                                 QStringLiteral("ADDRESS|FILE..."));
+    parser.addPositionalArgument(Cli::tr("items"),
+                                 Cli::tr("Web addresses and local files to convert."),
+                                 Cli::tr("ADDRESS|FILE..."));
 
     CliOptions options;
     options.helpText = parser.helpText();
@@ -62,8 +72,8 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
         return options;
     }
     if (parser.isSet(updateExtractor) && parser.isSet(rollBackExtractor))
-        return refuse(QStringLiteral("--update-extractor and --rollback-extractor exclude each "
-                                     "other"));
+        return refuse(Cli::tr("--update-extractor and --rollback-extractor exclude each "
+                              "other"));
     if (parser.isSet(updateExtractor)) {
         options.action = CliOptions::UpdateExtractor;
         return options;
@@ -80,16 +90,14 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
         const QString name = parser.value(preset);
         options.presetIndex = FindPreset(name.toUtf8().constData());
         if (options.presetIndex < 0)
-            return refuse(
-                QStringLiteral("unknown preset '%1' (--list-presets names them)").arg(name));
+            return refuse(Cli::tr("unknown preset '%1' (--list-presets names them)").arg(name));
     }
     if (parser.isSet(output)) {
         options.outputFolder = parser.value(output);
-        if (options.outputFolder.isEmpty())
-            return refuse(QStringLiteral("the output folder is empty"));
+        if (options.outputFolder.isEmpty()) return refuse(Cli::tr("the output folder is empty"));
     }
     options.json = parser.isSet(json);
     options.items = parser.positionalArguments();
-    if (options.items.isEmpty()) return refuse(QStringLiteral("no address or file given"));
+    if (options.items.isEmpty()) return refuse(Cli::tr("no address or file given"));
     return options;
 }

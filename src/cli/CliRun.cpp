@@ -32,6 +32,11 @@
 
 namespace {
 
+// The terminal program's messages in the user's language (one catalogue context with --help).
+QString CliText(const char* text) {
+    return QCoreApplication::translate("Cli", text);
+}
+
 constexpr char ProgramName[] = "vidferry-cli";
 constexpr char TempFolderPattern[] = "vidferry-cli-XXXXXX";
 constexpr int ProgressIntervalMs = 250;
@@ -112,8 +117,10 @@ int CliRun::prepare(const char* programFolder) {
     LoadOutcome load = LoadOutcome::NoFile;
     LoadSettings(&settings, settingsPath, &load);
     if (load == LoadOutcome::Damaged)
-        Refuse(std::string("the settings file ") + settingsPath +
-               " is damaged; using what could be read");
+        Refuse(CliText(QT_TRANSLATE_NOOP(
+                           "Cli", "the settings file %1 is damaged; using what could be read"))
+                   .arg(QString::fromUtf8(settingsPath))
+                   .toStdString());
     char destinationDefault[ProgramPathBufferSize];
     DefaultDestinationFor(programFolder, dataFolder, destinationDefault);
     RepairSettingsFolders(&settings, dataFolder, destinationDefault);
@@ -125,7 +132,9 @@ int CliRun::prepare(const char* programFolder) {
             QDir::cleanPath(QDir::current().absoluteFilePath(options_.outputFolder));
         const QByteArray path = QFile::encodeName(folder);
         if (path.size() >= PathBufferSize - 1) {
-            Refuse("the output folder's path is too long: " + path.toStdString());
+            Refuse(CliText(QT_TRANSLATE_NOOP("Cli", "the output folder's path is too long: %1"))
+                       .arg(QString::fromLocal8Bit(path))
+                       .toStdString());
             return CliUsage;
         }
         QDir().mkpath(folder);
@@ -133,8 +142,10 @@ int CliRun::prepare(const char* programFolder) {
     }
     const FolderProblem problem = CheckWritableFolder(settings.destFolder);
     if (problem != FolderProblem::None) {
-        Refuse(std::string("cannot write results to ") + settings.destFolder + ": " +
-               FolderProblemText(problem));
+        Refuse(CliText(QT_TRANSLATE_NOOP("Cli", "cannot write results to %1: %2"))
+                   .arg(QString::fromUtf8(settings.destFolder),
+                        QCoreApplication::translate("Messages", FolderProblemText(problem)))
+                   .toStdString());
         return CliUsage;
     }
     ChooseProgramTools(context_, programFolder, dataFolder);
@@ -151,7 +162,9 @@ int CliRun::run() {
     const TerminationSignals terminationSignals([this](int signal) { interrupt(signal); });
     tempFolder_ = MakeTempFolder(context_.settings.tempFolder);
     if (tempFolder_.empty()) {
-        Refuse(std::string("cannot make a temporary folder in ") + context_.settings.tempFolder);
+        Refuse(CliText(QT_TRANSLATE_NOOP("Cli", "cannot make a temporary folder in %1"))
+                   .arg(QString::fromUtf8(context_.settings.tempFolder))
+                   .toStdString());
         return CliUsage;
     }
     StrCopyN(context_.settings.tempFolder, tempFolder_.c_str(), PathBufferSize);
@@ -186,8 +199,10 @@ void CliRun::addItem(const QString& argument) {
     }
     ItemOutcome refused;
     refused.input = argument;
-    refused.reason = added.kind == AddOutcome::InvalidAddress ? "not a web address or a file"
-                                                              : "the list has no room";
+    refused.reason =
+        added.kind == AddOutcome::InvalidAddress
+            ? CliText(QT_TRANSLATE_NOOP("Cli", "not a web address or a file")).toStdString()
+            : CliText(QT_TRANSLATE_NOOP("Cli", "the list has no room")).toStdString();
     report(refused);
 }
 
@@ -214,8 +229,11 @@ bool CliRun::addWholeList(const VideoEntry* entry, int count, bool more) {
         item.listItem = 1;
         if (more) {
             clearProgress();
-            Refuse(item.input.toStdString() + " holds more than " + std::to_string(count) +
-                   " videos; the first " + std::to_string(count) + " are added");
+            Refuse(CliText(QT_TRANSLATE_NOOP(
+                               "Cli", "%1 holds more than %2 videos; the first %2 are added"))
+                       .arg(item.input)
+                       .arg(count)
+                       .toStdString());
         }
     }
     return true;
@@ -234,7 +252,10 @@ void CliRun::listItemAdded(const VideoEntry* entry, const VideoEntry* added) {
 
 void CliRun::encoderMissing() {
     clearProgress();
-    Refuse(std::string(EncoderNotFoundReason) + "; looked for " + context_.encoderPath);
+    Refuse(CliText(QT_TRANSLATE_NOOP("Cli", "%1; looked for %2"))
+               .arg(QCoreApplication::translate("Reasons", EncoderNotFoundReason),
+                    QString::fromUtf8(context_.encoderPath))
+               .toStdString());
 }
 
 void CliRun::report(const ItemOutcome& outcome) {

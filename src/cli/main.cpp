@@ -11,6 +11,7 @@
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
 #include "support/Paths.h"
+#include "support/Translations.h"
 
 namespace {
 
@@ -33,11 +34,14 @@ int main(int argc, char* argv[]) {
     InstallOutOfMemoryHandler();
     QCoreApplication::setApplicationName(QString::fromUtf8(AppTitle));
     QCoreApplication app(argc, argv);
+    InstallTranslations(app);
     const CliOptions options = ParseCliOptions(QCoreApplication::arguments());
     switch (options.action) {
     case CliOptions::UsageError:
-        std::fprintf(stderr, "vidferry-cli: %s\nTry 'vidferry-cli --help' for more.\n",
-                     options.error.toLocal8Bit().constData());
+        std::fprintf(stderr, "vidferry-cli: %s\n%s\n", options.error.toLocal8Bit().constData(),
+                     QCoreApplication::translate("Cli", "Try 'vidferry-cli --help' for more.")
+                         .toLocal8Bit()
+                         .constData());
         return CliUsage;
     case CliOptions::Help:
         std::fputs(options.helpText.toLocal8Bit().constData(), stdout);

@@ -17,6 +17,7 @@
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
 #include "support/Strings.h"
+#include "support/Translations.h"
 
 static_assert(alignof(VideoEntry) <= alignof(std::max_align_t),
               "CheckedAlloc's blocks must suit VideoEntry");
@@ -28,8 +29,15 @@ constexpr int EntryListInitialCapacity = 10;
 constexpr int EntryListGrowBy = 5;
 
 constexpr const char* StatusTexts[] = {
-    "Starting", "Get Video Info  ", "Downloading  ",         "Not found",        "Converting",
-    "OK",       "Cancelled",        "Cancelled (not found)", "Conversion Error",
+    QT_TRANSLATE_NOOP("EntryList", "Starting"),
+    QT_TRANSLATE_NOOP("EntryList", "Get Video Info  "),
+    QT_TRANSLATE_NOOP("EntryList", "Downloading  "),
+    QT_TRANSLATE_NOOP("EntryList", "Not found"),
+    QT_TRANSLATE_NOOP("EntryList", "Converting"),
+    QT_TRANSLATE_NOOP("EntryList", "OK"),
+    QT_TRANSLATE_NOOP("EntryList", "Cancelled"),
+    QT_TRANSLATE_NOOP("EntryList", "Cancelled (not found)"),
+    QT_TRANSLATE_NOOP("EntryList", "Conversion Error"),
 };
 
 void FreeItem(void* item) {
@@ -84,7 +92,7 @@ void AppendConversionPercent(char* buffer, int size, const VideoEntry* entry) {
 }
 
 // Shown while a run waits in the job queue; never stored, the status code keeps its value.
-constexpr char WaitingText[] = "Waiting";
+constexpr char WaitingText[] = QT_TRANSLATE_NOOP("EntryList", "Waiting");
 
 bool Processing(const VideoEntry* entry) {
     return entry->status.load(std::memory_order_relaxed) < StatusOk;
@@ -218,9 +226,9 @@ void FormatProgress(char* buffer, int size, std::int64_t bytesDone, std::int64_t
     if (buffer == nullptr || size <= 0) return;
     int used = 0;
     if (bytesDone < 1024)
-        used = std::snprintf(buffer, size, "%lld B", static_cast<long long>(bytesDone));
+        used = std::snprintf(buffer, size, "%s B", ShownNumber(bytesDone).constData());
     else
-        used = std::snprintf(buffer, size, "%lld KB", static_cast<long long>(bytesDone / 1024));
+        used = std::snprintf(buffer, size, "%s KB", ShownNumber(bytesDone / 1024).constData());
     if (totalBytes <= 0 || used < 0 || used >= size - 1) return;
     std::snprintf(buffer + used, size - used, " - %lld%%", Percentage(bytesDone, totalBytes));
 }
@@ -233,10 +241,10 @@ void StatusText(char* buffer, int size, const VideoEntry* entry, bool appClosing
         return;
     }
     if (status < StatusOk && entry->waiting.load(std::memory_order_relaxed) != 0) {
-        StrCopyN(buffer, WaitingText, size);
+        StrCopyN(buffer, TranslatedUtf8("EntryList", WaitingText).constData(), size);
         return;
     }
-    StrCopyN(buffer, StatusTexts[status], size);
+    StrCopyN(buffer, TranslatedUtf8("EntryList", StatusTexts[status]).constData(), size);
     if (status == StatusConverting) {
         AppendConversionPercent(buffer, size, entry);
         return;

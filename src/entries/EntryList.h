@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <QtGlobal>
+
 #include "entries/VideoEntry.h"
 #include "support/PtrList.h"
 
@@ -79,7 +81,9 @@ void FormatProgress(char* buffer, int size, std::int64_t bytesDone, std::int64_t
 void StatusText(char* buffer, int size, const VideoEntry* entry, bool appClosing);
 
 enum EntryColumn : int { ColumnSource = 0, ColumnName = 1, ColumnStatus = 2, EntryColumnCount };
-inline constexpr const char* EntryColumnTitles[EntryColumnCount] = {"Source", "Name", "Status"};
+inline constexpr const char* EntryColumnTitles[EntryColumnCount] = {
+    QT_TRANSLATE_NOOP("EntryList", "Source"), QT_TRANSLATE_NOOP("EntryList", "Name"),
+    QT_TRANSLATE_NOOP("EntryList", "Status")};
 inline constexpr int EntryColumnWidths[EntryColumnCount] = {200, 190, 0}; // Status fills the rest
 
 // The text of one cell, cut to size - 1 characters (the Status column's is StatusCellText's,

@@ -6,6 +6,7 @@
 
 #include "entries/EntryList.h"
 #include "support/Strings.h"
+#include "support/Translations.h"
 
 namespace {
 
@@ -45,17 +46,21 @@ int ConversionTip(char* buffer, int size, const VideoEntry* entry) {
     const std::int64_t total = entry->convertTotalUs.load(std::memory_order_relaxed);
     const std::int64_t elapsedMs = entry->convertElapsedMs.load(std::memory_order_relaxed);
     if (done <= 0 || elapsedMs <= 0) return 0;
-    // Tenths of the speed, by integers: the locale's decimal sign never enters.
+    // Tenths of the speed, by integers: the C library's locale never enters, the user's decimal
+    // sign does while a translation is in use.
     const std::int64_t tenths = done / (elapsedMs * 100);
-    std::snprintf(buffer, static_cast<std::size_t>(size), "%lld.%lldx",
-                  static_cast<long long>(tenths / 10), static_cast<long long>(tenths % 10));
+    std::snprintf(buffer, static_cast<std::size_t>(size), "%sx",
+                  ShownTenths(static_cast<long long>(tenths)).constData());
     if (total > done) {
         char left[32];
         const double secondsLeft = static_cast<double>(total - done) / 1000.0 *
                                    static_cast<double>(elapsedMs) / static_cast<double>(done);
         FormatDuration(left, sizeof left, static_cast<std::int64_t>(secondsLeft + 0.5));
         const int used = static_cast<int>(std::strlen(buffer));
-        std::snprintf(buffer + used, static_cast<std::size_t>(size - used), " - %s left", left);
+        std::snprintf(buffer + used, static_cast<std::size_t>(size - used), " - %s",
+                      TranslatedUtf8("EntryList", QT_TRANSLATE_NOOP("EntryList", "%1 left"))
+                          .replace("%1", left)
+                          .constData());
     }
     return static_cast<int>(std::strlen(buffer));
 }
@@ -87,11 +92,11 @@ int StatusBarFill(const VideoEntry* entry, bool appClosing) {
 void FormatRate(char* buffer, int size, std::int64_t bytesPerSecond) {
     if (buffer == nullptr || size <= 0) return;
     if (bytesPerSecond < 1024)
-        std::snprintf(buffer, static_cast<std::size_t>(size), "%lld B/s",
-                      static_cast<long long>(bytesPerSecond));
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%s B/s",
+                      ShownNumber(bytesPerSecond).constData());
     else
-        std::snprintf(buffer, static_cast<std::size_t>(size), "%lld KB/s",
-                      static_cast<long long>(bytesPerSecond / 1024));
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%s KB/s",
+                      ShownNumber(bytesPerSecond / 1024).constData());
 }
 
 void FormatDuration(char* buffer, int size, std::int64_t seconds) {
@@ -125,7 +130,10 @@ int StatusTipText(char* buffer, int size, const VideoEntry* entry, bool appClosi
         FormatDuration(left, sizeof left,
                        static_cast<std::int64_t>(static_cast<double>(total - done) / rate + 0.5));
         const int used = static_cast<int>(std::strlen(buffer));
-        std::snprintf(buffer + used, static_cast<std::size_t>(size - used), " - %s left", left);
+        std::snprintf(buffer + used, static_cast<std::size_t>(size - used), " - %s",
+                      TranslatedUtf8("EntryList", QT_TRANSLATE_NOOP("EntryList", "%1 left"))
+                          .replace("%1", left)
+                          .constData());
     }
     return static_cast<int>(std::strlen(buffer));
 }
@@ -137,7 +145,8 @@ void StatusCellText(char* buffer, int size, const VideoEntry* entry, bool appClo
     if (status > StatusOk && status <= StatusConversionError) {
         char reason[EntryReasonMaximum + 1];
         CopyEntryReason(entry, reason, sizeof reason);
-        AppendPart(buffer, size, ": ", reason);
+        // The fixed reasons read in the user's language; reported texts as they came.
+        AppendPart(buffer, size, ": ", TranslatedUtf8("Reasons", reason).constData());
         return;
     }
     char tip[StatusTipSize];

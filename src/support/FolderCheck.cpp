@@ -1,5 +1,7 @@
 #include "support/FolderCheck.h"
 
+#include <QtGlobal>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -48,9 +50,9 @@ FolderProblem CheckWritableFolder(const char* path) {
 const char* FolderProblemText(FolderProblem problem) {
     switch (problem) {
     case FolderProblem::None: return "";
-    case FolderProblem::Missing: return "it does not exist";
-    case FolderProblem::NotAFolder: return "it is not a folder";
-    case FolderProblem::NotWritable: return "it cannot be written";
+    case FolderProblem::Missing: return QT_TRANSLATE_NOOP("Messages", "it does not exist");
+    case FolderProblem::NotAFolder: return QT_TRANSLATE_NOOP("Messages", "it is not a folder");
+    case FolderProblem::NotWritable: return QT_TRANSLATE_NOOP("Messages", "it cannot be written");
     }
     return "";
 }

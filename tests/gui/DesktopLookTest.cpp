@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "support/Translations.h"
 #include "ModalDriver.h"
 #include "app/AboutDialog.h"
 #include "app/ClickLabel.h"
@@ -79,6 +80,8 @@ class DesktopLookTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("http_proxy", "http://127.0.0.1:9");
+        // In the language of the ctest case's locale, as the program starts.
+        InstallTranslations(*QCoreApplication::instance());
         font_ = QApplication::font();
         palette_ = QApplication::palette();
     }

@@ -24,12 +24,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libcurl4 ffmpeg qt6-qpa-plugins; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = yt-dlp ] || fail "Recommends is not yt-dlp"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "yt-dlp, qt6-translations-l10n" ] || fail "Recommends is not yt-dlp and Qt's translations"
 [ "$(dpkg-deb -f "$deb" Package)" = vidferry ] || fail "the package is not named vidferry"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/lib/vidferry/vidferry usr/lib/vidferry/vidferry-cli usr/lib/vidferry/help/index.html \
+  usr/lib/vidferry/help/de/index.html usr/lib/vidferry/help/pt_BR/index.html \
   usr/share/applications/vidferry.desktop usr/share/icons/hicolor/48x48/apps/vidferry.png \
   usr/share/icons/hicolor/256x256/apps/vidferry.png; do
   [ -f "$root/$file" ] || fail "missing in the package: $file"
