@@ -13,5 +13,9 @@ inline constexpr char NoOutputNameReason[] =
 inline constexpr char WorkingFileReason[] =
     "the working file could not be made in the destination folder";
 inline constexpr char OutputRenameReason[] = "the finished output could not be given its name";
+// Not a failure: a segmented stream whose earlier pieces could not be continued (its list
+// changed, or what was saved of it is damaged) was fetched again from its start.
+inline constexpr char SegmentsStartedOverNote[] =
+    "the stream changed since its transfer stopped; it was fetched again from its start";
 // Not a failure: a page of sound alone asked for with a video preset gives the sound.
 inline constexpr char SoundOnlyNote[] = "the page has sound only; the result has no picture";
