@@ -119,9 +119,11 @@ public:
             int active = 0;
             if (curl_multi_perform(multi_.get(), &active) != CURLM_OK)
                 return fail(HttpUrlFailed, "the transfer could not go on", 0);
-            if (!collectFinished()) return result_;
+            int finished = 0;
+            if (!collectFinished(&finished)) return result_;
             if (Clock::now() - lastReport_ >= ReportInterval) reportNow(false);
-            curl_multi_poll(multi_.get(), nullptr, 0, pollMs(), nullptr);
+            // A request that ended frees a place at once; only otherwise is there a wait.
+            if (finished == 0) curl_multi_poll(multi_.get(), nullptr, 0, pollMs(), nullptr);
         }
     }
 
@@ -281,10 +283,11 @@ private:
         return true;
     }
 
-    bool collectFinished() {
+    bool collectFinished(int* finished) {
         int queued = 0;
         while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
+            ++*finished;
             CURL* handle = message->easy_handle;
             const CURLcode code = message->data.result;
             curl_multi_remove_handle(multi_.get(), handle);
