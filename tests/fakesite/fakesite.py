@@ -88,6 +88,10 @@ SEGMENTED_SOURCES = {
                           "-hls_segment_filename", "{dir}/seg%d.ts", "{dir}/index.m3u8"]),
     "fmp4": (3, HLS_VOD + ["-hls_segment_type", "fmp4", "-hls_fmp4_init_filename", "init.mp4",
                            "-hls_segment_filename", "{dir}/seg%d.m4s", "{dir}/index.m3u8"]),
+    # A master playlist: the picture and, in an audio group of its own, the sound.
+    "groups": (3, ["-map", "0:v", "-map", "1:a"] + HLS_VOD +
+               ["-master_pl_name", "master.m3u8", "-var_stream_map", "v:0,agroup:aud a:0,agroup:aud",
+                "-hls_segment_filename", "{dir}/s%v_%d.ts", "{dir}/v%v.m3u8"]),
     "dash": (3, ["-map", "0:v", "-map", "1:a", "-f", "dash", "-seg_duration", "1",
                  "-use_template", "1", "-use_timeline", "1", "{dir}/manifest.mpd"]),
 }
@@ -95,6 +99,7 @@ SEGMENTED_SOURCES = {
 # the playlist has no end; "slow": segments at SLOW_RATE; "badkey": the key is 20 bytes long.
 SEGMENTED_KINDS = {
     "plain": ("plain", ""), "aes": ("aes", ""), "fmp4": ("fmp4", ""), "dash": ("dash", ""),
+    "groups": ("groups", ""),
     "missing": ("plain", "missing"), "live": ("plain", "live"), "slow": ("long", "slow"),
     "badkey": ("aes", "badkey"),
 }

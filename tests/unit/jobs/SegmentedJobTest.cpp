@@ -99,6 +99,8 @@ TEST_F(SegmentedJobTest, EveryKindOfStreamBecomesAWholeFile) {
         {"/hls/fmp4/index.m3u8", "index"},
         // Picture and sound apart, each a list of pieces, joined by the one conversion.
         {"/dash/dash/manifest.mpd", "manifest"},
+        // The sound in an audio group of its own, fetched beside the picture.
+        {"/hls/groups/master.m3u8", "master"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
