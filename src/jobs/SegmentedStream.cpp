@@ -131,6 +131,50 @@ void Fail(HttpFailure* failure, const std::string& text) {
     std::snprintf(failure->text, sizeof failure->text, "%s", text.c_str());
 }
 
+bool HoldsPieces(const SegmentedWorkingFiles& files) {
+    for (int i = 0; i < files.count(); ++i) {
+        SegmentResumeState state;
+        if (ReadSegmentResume(files.path(i), &state) && state.piecesDone > 0) return true;
+    }
+    return false;
+}
+
+int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
+                   const SegmentedWorkingFiles& files, HttpFailure* failure) {
+    StartDownloading(entry, source.title);
+    SegmentRules rules;
+    rules.stallLimitMs = ContextOf(entry).transferStallMs;
+    const StreamRequest* requests[2] = {&source.stream, &source.sound};
+    const int count = source.sound.address.empty() ? 1 : 2;
+    SegmentList lists[2];
+    std::vector<SegmentedFile> streams;
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+        const int listed = ListOf(entry, *requests[i], rules, &lists[i], failure);
+        if (listed != HttpComplete) return listed;
+        if (!lists[i].problem.empty()) {
+            Fail(failure, lists[i].problem);
+            return HttpUrlFailed;
+        }
+        SegmentedFile file;
+        file.list = &lists[i];
+        file.headers = requests[i]->headers;
+        file.path = files.path(i);
+        if (count == 2) file.name = i == 0 ? "the picture" : "the sound";
+        TakeResumeState(lists[i], &file, &changed);
+        streams.push_back(std::move(file));
+    }
+    if (changed) SetEntryReason(entry, SegmentsStartedOverNote);
+    SegmentedProgress progress(entry, &streams);
+    const SegmentReport report = [&progress](const SegmentCounts& counts, bool written) {
+        progress(counts, written);
+    };
+    const int result =
+        FetchSegmentedFiles(&streams, rules, AgentText, report, &entry->cancel, failure);
+    for (const SegmentedFile& file : streams) SaveResumeState(file);
+    return result;
+}
+
 } // namespace
 
 std::string SegmentedWorkingStem(const VideoEntry* entry) {
@@ -176,37 +220,8 @@ void SegmentedWorkingFiles::remove() {
 }
 
 int FetchSegmentedStreams(VideoEntry* entry, const StreamSource& source,
-                          const SegmentedWorkingFiles& files, HttpFailure* failure) {
-    StartDownloading(entry, source.title);
-    SegmentRules rules;
-    rules.stallLimitMs = ContextOf(entry).transferStallMs;
-    const StreamRequest* requests[2] = {&source.stream, &source.sound};
-    const int count = source.sound.address.empty() ? 1 : 2;
-    SegmentList lists[2];
-    std::vector<SegmentedFile> streams;
-    bool changed = false;
-    for (int i = 0; i < count; ++i) {
-        const int listed = ListOf(entry, *requests[i], rules, &lists[i], failure);
-        if (listed != HttpComplete) return listed;
-        if (!lists[i].problem.empty()) {
-            Fail(failure, lists[i].problem);
-            return HttpUrlFailed;
-        }
-        SegmentedFile file;
-        file.list = &lists[i];
-        file.headers = requests[i]->headers;
-        file.path = files.path(i);
-        if (count == 2) file.name = i == 0 ? "the picture" : "the sound";
-        TakeResumeState(lists[i], &file, &changed);
-        streams.push_back(std::move(file));
-    }
-    if (changed) SetEntryReason(entry, SegmentsStartedOverNote);
-    SegmentedProgress progress(entry, &streams);
-    const SegmentReport report = [&progress](const SegmentCounts& counts, bool written) {
-        progress(counts, written);
-    };
-    const int result =
-        FetchSegmentedFiles(&streams, rules, AgentText, report, &entry->cancel, failure);
-    for (const SegmentedFile& file : streams) SaveResumeState(file);
+                          SegmentedWorkingFiles& files, HttpFailure* failure) {
+    const int result = FetchIntoFiles(entry, source, files, failure);
+    if (result != HttpComplete && files.made() && !HoldsPieces(files)) files.remove();
     return result;
 }

@@ -43,6 +43,7 @@ std::string SegmentedWorkingStem(const VideoEntry* entry);
 // first), continuing what an earlier run of the entry left when its list is the same (else from
 // the start, the entry's details saying so). The entry shows "Downloading" with bytes and a
 // percentage that grow with the pieces done. Results as HttpGetToFile's; a stream that cannot
-// be fetched at all (a live one, a damaged playlist) is HttpUrlFailed with its reason.
+// be fetched at all (a live one, a damaged playlist) is HttpUrlFailed with its reason. Files that
+// hold no piece when the transfer ends are removed.
 int FetchSegmentedStreams(VideoEntry* entry, const StreamSource& source,
-                          const SegmentedWorkingFiles& files, HttpFailure* failure);
+                          SegmentedWorkingFiles& files, HttpFailure* failure);

@@ -147,6 +147,8 @@ TEST_F(SegmentedJobTest, AStreamThatCannotBeFetchedSaysWhy) {
     }
     EXPECT_EQ(RequestsFor("/hls/missing/seg1.ts").begin()->second, 3);
     EXPECT_TRUE(FilesIn(destFolder()).empty());
+    // Only the stream that got a segment before its failure keeps it, for a Resume.
+    EXPECT_EQ(WorkingFiles().size(), 2u);
 }
 
 TEST_F(SegmentedJobTest, StopAndResumeFetchNoFinishedSegmentAgain) {
