@@ -42,10 +42,40 @@ bool IsHls(const StreamRequest& request) {
     return request.protocol.rfind("m3u8", 0) == 0;
 }
 
+// A plain file beside a segmented stream (a DASH picture with a sound file) is fetched as
+// pieces of this size where its size is known, else as one.
+constexpr std::int64_t PlainFilePieceBytes = std::int64_t{8} << 20;
+
+SegmentList PlainFileList(const StreamRequest& request) {
+    SegmentList list;
+    const std::int64_t size = request.size;
+    for (std::int64_t first = 0; first < size || (size <= 0 && list.pieces.empty());
+         first += PlainFilePieceBytes) {
+        SegmentPiece piece;
+        piece.url = request.address;
+        if (size > 0) {
+            piece.rangeFirst = first;
+            piece.rangeLast = std::min(size, first + PlainFilePieceBytes) - 1;
+        }
+        piece.number = ++list.segmentCount;
+        list.pieces.push_back(std::move(piece));
+        if (list.pieces.size() > SegmentListLimit) {
+            list = SegmentList{};
+            list.problem = "the stream is too large";
+            break;
+        }
+    }
+    return list;
+}
+
 // The pieces of one stream: an HLS playlist is fetched and read, a DASH stream's pieces come
 // with the extractor's answer.
 int ListOf(VideoEntry* entry, const StreamRequest& request, const SegmentRules& rules,
            SegmentList* list, HttpFailure* failure) {
+    if (request.protocol.empty()) {
+        *list = PlainFileList(request);
+        return HttpComplete;
+    }
     if (!IsHls(request)) {
         const std::string& base = !request.fragmentBaseUrl.empty() ? request.fragmentBaseUrl
                                                                    : request.address;

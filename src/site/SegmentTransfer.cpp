@@ -108,7 +108,11 @@ public:
         if (!multi_) return fail(HttpNoInternet, "the connection object could not be made", 0);
         if (!openFiles()) return result_;
         for (;;) {
-            if (Cancelled(cancel_)) return HttpCancelled;
+            if (Cancelled(cancel_)) {
+                // What arrived in order is kept: a Resume need not fetch it again.
+                writeReady();
+                return HttpCancelled;
+            }
             if (!writeReady()) return result_;
             if (std::all_of(files_.begin(), files_.end(),
                             [](const auto& state) { return state->done(); })) {

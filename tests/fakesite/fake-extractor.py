@@ -12,6 +12,8 @@ yt-dlp's arguments; the address (the argument after "--") picks what it does by 
   expired  the pair with an expire= time in the past on the picture (403), unless asked for its
            format ids with -f: then a time to come
   revoked  the same, but the refused address names a time to come (the site refuses it early)
+  hlsfile  an HLS picture (/hls/groups/v0.m3u8) chosen with a plain sound file
+  localdash a DASH stream whose second piece is a file: address
   soundonly a page with sound alone
   flatlist a list of three items left unread (item-1, item-2, item-3, each a video of its own)
   fulllist a list of two videos read whole (ids c1, c2)
@@ -85,6 +87,17 @@ def document_for(address, arguments):
         return pair_document("Stand-in Expiring",
                              picture("expired/", url=PARTS + "expired/picture.mp4?" + query),
                              sound())
+    if last == "hlsfile":
+        hls = {"format_id": "hls-v", "url": "http://videos.example/hls/groups/v0.m3u8",
+               "protocol": "m3u8_native", "ext": "mp4", "vcodec": "avc1.42c00d", "acodec": "none",
+               "height": 120}
+        return pair_document("Stand-in HLS With File", hls, sound())
+    if last == "localdash":
+        dash = {"format_id": "dash-v", "url": "http://videos.example/dash/dash/manifest.mpd",
+                "protocol": "http_dash_segments", "ext": "mp4", "vcodec": "avc1", "acodec": "mp4a",
+                "fragment_base_url": "http://videos.example/dash/dash/",
+                "fragments": [{"path": "init-stream0.m4s"}, {"url": "file:///etc/passwd"}]}
+        return dict(dash, id="local", title="Stand-in Local File", formats=[dash])
     if last == "soundonly":
         return dict(sound(), id="podcast", title="Stand-in Podcast", formats=[sound()])
     if last == "ftpstream":

@@ -151,6 +151,24 @@ TEST_F(SegmentedJobTest, AStreamThatCannotBeFetchedSaysWhy) {
     EXPECT_EQ(WorkingFiles().size(), 2u);
 }
 
+// Plans the real extractor does not make here, from the stand-in: a segmented picture beside a
+// plain sound file, and a manifest that names a local file.
+TEST_F(SegmentedJobTest, MixedAndHostilePlans) {
+    StrCopyN(context.extractorPath, FakeSite::standInExtractor().c_str(), ProgramPathBufferSize);
+    const int mixed = Add("/hlsfile");
+    const int local = Add("/localdash");
+    ASSERT_TRUE(WaitUntilAllIdle(std::chrono::seconds(90)));
+    EXPECT_EQ(entry(mixed)->status.load(), StatusOk) << Reason(entry(mixed));
+    const Probed probed = Probe(OutputPath(entry(mixed)));
+    EXPECT_TRUE(probed.picture);
+    EXPECT_TRUE(probed.sound);
+    EXPECT_EQ(entry(local)->status.load(), StatusCancelledNotFound);
+    const std::string reason = Reason(entry(local));
+    EXPECT_EQ(reason.rfind("Segment 2 of 2 could not be fetched: ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("file"), std::string::npos) << reason;
+    EXPECT_TRUE(FilesIn(destFolder()).size() == 1u);
+}
+
 TEST_F(SegmentedJobTest, StopAndResumeFetchNoFinishedSegmentAgain) {
     const int at = Add("/hls/slow/index.m3u8");
     // Stopped once some pieces are in the working file (its resume file says how many).
