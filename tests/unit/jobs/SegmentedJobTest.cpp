@@ -74,6 +74,31 @@ protected:
         return counts;
     }
 
+    // Stops the entry once its working file holds a piece (its resume file says so) and waits
+    // until the run has ended; the working file's path, empty when that never came.
+    std::string StopOnceAPieceIsIn(int at) {
+        std::string working;
+        const bool came = WaitServing(
+            [&] {
+                for (const std::string& name : WorkingFiles()) {
+                    SegmentResumeState state;
+                    const std::string path = tempFolder() + "/" + name;
+                    if (name.size() > 5 && name.substr(name.size() - 5) == ".part" &&
+                        ReadSegmentResume(path, &state) && state.piecesDone >= 1) {
+                        working = path;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            std::chrono::seconds(60));
+        EXPECT_TRUE(came);
+        EXPECT_TRUE(StopDownload(context, at));
+        EXPECT_TRUE(WaitUntilAllIdle());
+        EXPECT_EQ(entry(at)->status.load(), StatusCancelled);
+        return came ? working : std::string();
+    }
+
     std::vector<std::string> WorkingFiles() const {
         std::vector<std::string> names;
         for (const std::string& name : FilesIn(tempFolder()))
@@ -171,25 +196,8 @@ TEST_F(SegmentedJobTest, MixedAndHostilePlans) {
 
 TEST_F(SegmentedJobTest, StopAndResumeFetchNoFinishedSegmentAgain) {
     const int at = Add("/hls/slow/index.m3u8");
-    // Stopped once some pieces are in the working file (its resume file says how many).
-    std::string working;
-    ASSERT_TRUE(WaitServing(
-        [&] {
-            for (const std::string& name : WorkingFiles()) {
-                SegmentResumeState state;
-                const std::string path = tempFolder() + "/" + name;
-                if (name.size() > 5 && name.substr(name.size() - 5) == ".part" &&
-                    ReadSegmentResume(path, &state) && state.piecesDone >= 1) {
-                    working = path;
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60)));
-    ASSERT_TRUE(StopDownload(context, at));
-    ASSERT_TRUE(WaitUntilAllIdle());
-    ASSERT_EQ(entry(at)->status.load(), StatusCancelled);
+    const std::string working = StopOnceAPieceIsIn(at);
+    ASSERT_FALSE(working.empty());
     SegmentResumeState stopped;
     ASSERT_TRUE(ReadSegmentResume(working, &stopped));
     ASSERT_LT(stopped.piecesDone, stopped.pieceCount);
@@ -213,10 +221,7 @@ TEST_F(SegmentedJobTest, StopAndResumeFetchNoFinishedSegmentAgain) {
 
 TEST_F(SegmentedJobTest, ADamagedResumeFileStartsOverAndSaysSo) {
     const int at = Add("/hls/slow/index.m3u8");
-    ASSERT_TRUE(WaitServing([&] { return entry(at)->bytesDone.load() > 0; },
-                            std::chrono::seconds(60)));
-    ASSERT_TRUE(StopDownload(context, at));
-    ASSERT_TRUE(WaitUntilAllIdle());
+    ASSERT_FALSE(StopOnceAPieceIsIn(at).empty());
     int damaged = 0;
     for (const std::string& name : WorkingFiles())
         if (name.find(".segments") != std::string::npos) {
