@@ -4,7 +4,7 @@ yt-dlp's arguments; the address (the argument after "--") picks what it does by 
   hang     says nothing and waits until it is killed
   damaged  prints a JSON document that is cut off, exits 0
   fail     prints a warning and an error line on standard error, exits 1
-  nostream prints a document whose only stream is a playlist (m3u8)
+  nostream prints a document whose only stream is an HLS playlist that is not there (404)
   ftpstream a document whose stream is an ftp: address
   pair     a picture and a sound chosen apart (/parts/guarded/: only for the stand-in's agent)
   chunked  the same pair, to be fetched in ranges of 20,000 bytes
