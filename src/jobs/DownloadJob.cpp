@@ -1,6 +1,8 @@
 #include "jobs/DownloadJob.h"
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
@@ -10,6 +12,7 @@
 #include "jobs/JobCallbacks.h"
 #include "jobs/JobContext.h"
 #include "jobs/RunFolders.h"
+#include "jobs/SegmentedStream.h"
 #include "jobs/StreamSource.h"
 #include "jobs/TempFile.h"
 #include "jobs/UiBridge.h"
@@ -33,30 +36,47 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     if (found != StatusDownloading) return found;
     // A pair's sound has a file of its own (with the prefix that leftovers are known by).
     TempFile soundFile(folders.tempFolder, "flv");
+    // Segmented streams go to working files that outlive the run until the result is whole.
+    std::optional<SegmentedWorkingFiles> segmentedFiles;
     HttpFailure failure;
-    int result = FetchStream(entry, source, streamFile, soundFile, &failure);
+    const auto fetch = [&] {
+        failure = HttpFailure{};
+        if (!source.segmented) return FetchStream(entry, source, streamFile, soundFile, &failure);
+        segmentedFiles.reset();
+        segmentedFiles.emplace(folders.tempFolder, entry, source.sound.address.empty() ? 1 : 2);
+        if (!segmentedFiles->made()) {
+            std::snprintf(failure.text, sizeof failure.text, "%s", TempFolderUnusableReason);
+            return static_cast<int>(HttpFileFailed);
+        }
+        return FetchSegmentedStreams(entry, source, *segmentedFiles, &failure);
+    };
+    int result = fetch();
     if (result == HttpNotMedia) {
         // A page, not a file: the extractor finds its stream.
         found = ExtractStreamSource(entry, &source);
         if (found != StatusDownloading) return found;
-        failure = HttpFailure{};
-        result = FetchStream(entry, source, streamFile, soundFile, &failure);
+        result = fetch();
     }
     if (result == HttpUrlFailed && AddressExpired(failure) && !source.formats.empty()) {
         // Stream addresses that are no longer served: the same streams at their new addresses.
         found = ExtractSameStreams(entry, &source);
         if (found != StatusDownloading) return found;
-        failure = HttpFailure{};
-        result = FetchStream(entry, source, streamFile, soundFile, &failure);
+        result = fetch();
     }
     if (result != HttpComplete) return TransferFailure(entry, result, failure);
-    const EntryStatus whole = CheckStreamLength(entry, streamFile.path(), source.durationUs);
+    const char* picture = segmentedFiles ? segmentedFiles->path(0).c_str() : streamFile.path();
+    const EntryStatus whole = CheckStreamLength(entry, picture, source.durationUs);
     if (whole != StatusDownloading) return whole;
     transfer.release();
 
     const bool pair = !source.sound.address.empty();
-    return ConvertEntry(entry, streamFile.path(), pair ? soundFile.path() : nullptr,
-                        folders.destFolder, source.title.c_str());
+    const char* sound = !pair ? nullptr
+                        : segmentedFiles ? segmentedFiles->path(1).c_str()
+                                         : soundFile.path();
+    const EntryStatus converted =
+        ConvertEntry(entry, picture, sound, folders.destFolder, source.title.c_str());
+    if (converted == StatusOk && segmentedFiles) segmentedFiles->remove();
+    return converted;
 }
 
 VideoEntry* EntryAtRow(const JobContext& context, int row) {

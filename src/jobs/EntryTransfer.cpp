@@ -116,11 +116,6 @@ HttpFileRules StreamRules(const VideoEntry* entry, const StreamSource& source) {
     return rules;
 }
 
-void StartDownloading(VideoEntry* entry, const std::string& title) {
-    SetEntryTitle(entry, title.c_str());
-    entry->status.store(StatusDownloading);
-}
-
 // A link that may turn out to be a page: the row says "Downloading" and takes the link's
 // title only once the answer proved to be a media file.
 struct MediaLinkTransfer {
@@ -143,6 +138,11 @@ int MediaLinkProgress(ProgressInfo* info) {
 }
 
 } // namespace
+
+void StartDownloading(VideoEntry* entry, const std::string& title) {
+    SetEntryTitle(entry, title.c_str());
+    entry->status.store(StatusDownloading);
+}
 
 int FetchWatchPage(VideoEntry* entry, const TempFile& pageFile, HttpFailure* failure) {
     // Its error answer is read like any page, whose reading then fails.

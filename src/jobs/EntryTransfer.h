@@ -10,6 +10,7 @@
 #include "entries/VideoEntry.h"
 #include "jobs/TempFile.h"
 #include "site/Http.h"
+#include "site/StreamChoice.h"
 
 // One file to fetch.
 struct StreamRequest {
@@ -20,6 +21,11 @@ struct StreamRequest {
     std::int64_t rangeBytes = 0;
     // The file's size when the extractor knows it, else -1.
     std::int64_t size = -1;
+    // A segmented stream's protocol as the extractor names it ("m3u8_native",
+    // "http_dash_segments"; then address is its playlist or manifest), and a DASH stream's pieces.
+    std::string protocol;
+    std::string fragmentBaseUrl;
+    std::vector<StreamFragment> fragments;
 };
 
 // Where a run's stream is and what it is called.
@@ -30,6 +36,8 @@ struct StreamSource {
     StreamRequest sound;
     // The page has sound and no picture.
     bool soundOnly = false;
+    // The streams are HLS or DASH: fetched piece by piece (see SegmentedStream.h).
+    bool segmented = false;
     // The title as a file-name stem.
     std::string title;
     // How long the media lasts by the extractor's figure, in microseconds; -1 when unknown.
@@ -42,6 +50,9 @@ struct StreamSource {
     // (HttpNotMedia), the address is a page for the extractor.
     bool mustBeMedia = false;
 };
+
+// Worker: the entry takes the title and shows "Downloading".
+void StartDownloading(VideoEntry* entry, const std::string& title);
 
 // Worker: fetches the entry's watch page into pageFile, as far as the parser reads.
 int FetchWatchPage(VideoEntry* entry, const TempFile& pageFile, HttpFailure* failure);

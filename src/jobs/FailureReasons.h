@@ -19,6 +19,10 @@ inline constexpr char WorkingFileReason[] =
     QT_TRANSLATE_NOOP("Reasons", "the working file could not be made in the destination folder");
 inline constexpr char OutputRenameReason[] =
     QT_TRANSLATE_NOOP("Reasons", "the finished output could not be given its name");
+// Not a failure: a segmented stream whose earlier pieces could not be continued (its list
+// changed, or what was saved of it is damaged) was fetched again from its start.
+inline constexpr char SegmentsStartedOverNote[] = QT_TRANSLATE_NOOP(
+    "Reasons", "the stream changed since its transfer stopped; it was fetched again from its start");
 // Not a failure: a page of sound alone asked for with a video preset gives the sound.
 inline constexpr char SoundOnlyNote[] =
     QT_TRANSLATE_NOOP("Reasons", "the page has sound only; the result has no picture");

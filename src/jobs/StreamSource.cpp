@@ -75,6 +75,11 @@ StreamRequest RequestOf(const PlannedStream& stream) {
     request.headers = stream.headers;
     request.rangeBytes = stream.chunkBytes;
     request.size = stream.fileSize;
+    if (stream.protocol != "http" && stream.protocol != "https" && !stream.protocol.empty()) {
+        request.protocol = stream.protocol;
+        request.fragmentBaseUrl = stream.fragmentBaseUrl;
+        request.fragments = stream.fragments;
+    }
     return request;
 }
 
@@ -204,8 +209,10 @@ EntryStatus FollowPlan(VideoEntry* entry, StreamPlan plan, const std::string& ad
         }
         if (plan.title.empty()) plan.title = title;
     }
-    if (plan.kind != PlanKind::OneFile && plan.kind != PlanKind::Pair) {
-        SetEntryReason(entry, plan.reason.empty() ? NoSingleFileReason : plan.reason.c_str());
+    if (plan.kind != PlanKind::OneFile && plan.kind != PlanKind::Pair &&
+        plan.kind != PlanKind::Segmented) {
+        SetEntryReason(entry, plan.reason.empty() ? "the extractor found no stream"
+                                                  : plan.reason.c_str());
         return StatusCancelledNotFound;
     }
     source->pageAddress = from;
@@ -214,7 +221,8 @@ EntryStatus FollowPlan(VideoEntry* entry, StreamPlan plan, const std::string& ad
     if (mayAskAgain && ExpiresSoon(plan) && !TakeExtractorSetup(ContextOf(entry)).path.empty())
         return Extract(entry, from, source->formats, source, false);
     source->stream = RequestOf(plan.streams.front());
-    source->sound = plan.kind == PlanKind::Pair ? RequestOf(plan.streams.back()) : StreamRequest{};
+    source->sound = plan.streams.size() == 2 ? RequestOf(plan.streams.back()) : StreamRequest{};
+    source->segmented = plan.kind == PlanKind::Segmented;
     source->soundOnly = plan.soundOnly;
     source->durationUs = plan.durationUs;
     // Shown by the entry's details; a failure later replaces it with its reason.
@@ -297,6 +305,8 @@ EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, Stream
         }
         return ExtractStreamSource(entry, source);
     }
+    // A bare HLS or DASH manifest is read by the extractor like a page; its plan follows.
+    if (HasManifestExtension(entry->source)) return ExtractStreamSource(entry, source);
     source->stream.address = entry->source;
     source->title = FileNameTitle(MediaLinkTitle(entry->source));
     source->mustBeMedia = !HasMediaExtension(entry->source);

@@ -101,8 +101,7 @@ ExtractorAnswer RunExtractor(const std::string& extractor, const std::string& ad
         return Failure(ExtractorOutcome::Failed, "the extractor's answer is damaged");
     ExtractorAnswer answer;
     answer.plan = MakeStreamPlan(video, address);
-    // Segmented streams are planned but not fetched yet: for now they end as no stream.
-    if (answer.plan.kind == PlanKind::NoStream || answer.plan.kind == PlanKind::Segmented)
+    if (answer.plan.kind == PlanKind::NoStream)
         return Failure(ExtractorOutcome::NoStream, answer.plan.reason);
     answer.outcome = ExtractorOutcome::Found;
     answer.title = answer.plan.title;

@@ -118,8 +118,17 @@ StreamFormat FormatFrom(const QJsonObject& object) {
     format.fragments.reserve(static_cast<std::size_t>(fragments.size()));
     for (const QJsonValue& value : fragments) {
         const QJsonObject fragment = value.toObject();
-        format.fragments.push_back(
-            {Text(fragment, "url"), Text(fragment, "path"), Number(fragment, "duration")});
+        StreamFragment piece{Text(fragment, "url"), Text(fragment, "path"),
+                             Number(fragment, "duration")};
+        // yt-dlp's byte_range: {start, end} with end not counted.
+        const QJsonObject range = fragment.value(QLatin1String("byte_range")).toObject();
+        const std::int64_t start = ByteCount(range.value(QLatin1String("start")), -1);
+        const std::int64_t end = ByteCount(range.value(QLatin1String("end")), -1);
+        if (start >= 0 && end > start) {
+            piece.rangeFirst = start;
+            piece.rangeLast = end - 1;
+        }
+        format.fragments.push_back(std::move(piece));
     }
     return format;
 }
@@ -146,6 +155,7 @@ void ReadVideo(const QJsonObject& object, ExtractedVideo* video) {
     DropLoneVideoNumber(object, &video->title);
     video->durationUs = DurationUs(object);
     video->pageUrl = Text(object, "webpage_url");
+    video->isLive = object.value(QLatin1String("is_live")).toBool(false);
     video->url = Text(object, "url");
     const std::string type = Text(object, "_type");
     video->flat = type == "url" || type == "url_transparent";

@@ -23,6 +23,8 @@ struct ExtractedVideo {
     // What the extractor chose to fetch: one stream, or a picture and a sound stream to be
     // joined. Empty when it chose nothing.
     std::vector<StreamFormat> chosen;
+    // The extractor says that the video is being streamed live.
+    bool isLive = false;
     // A list: its items follow in entries.
     bool isList = false;
     // An item the extractor left unread ("_type": "url"): only its address (url), id and title.

@@ -1,5 +1,6 @@
 #include "site/Http.h"
 
+#include "site/CurlEasy.h"
 #include "site/MediaLink.h"
 #include "support/FixedTexts.h"
 #include "support/Memory.h"
@@ -13,7 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
+
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -21,57 +22,10 @@
 
 namespace {
 
-constexpr long HttpReceiveBufferSize = 256 * 1024;
 // The free space of the destination's disk is looked at again after this many bytes.
 constexpr std::int64_t FreeSpaceCheckBytes = 1024 * 1024;
 
-struct EasyCleanup {
-    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using StreamHandle = std::unique_ptr<RecordStream, RecordStreamCloser>;
-
-// A request's extra headers in libcurl's list.
-class HeaderList {
-public:
-    explicit HeaderList(const std::vector<std::string>& headers) {
-        for (const std::string& header : headers) {
-            curl_slist* longer = curl_slist_append(list_, header.c_str());
-            if (longer == nullptr) break;
-            list_ = longer;
-        }
-    }
-    ~HeaderList() { curl_slist_free_all(list_); }
-    HeaderList(const HeaderList&) = delete;
-    HeaderList& operator=(const HeaderList&) = delete;
-    curl_slist* get() const { return list_; }
-
-private:
-    curl_slist* list_ = nullptr;
-};
-
-EasyHandle NewEasyHandle(const char* agent) {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    EasyHandle handle(curl_easy_init());
-    if (!handle) return handle;
-    CURL* h = handle.get();
-    curl_easy_setopt(h, CURLOPT_USERAGENT, agent);
-    // Worker threads must never be hit by the resolver's alarm signal.
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, HttpMaxRedirects);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    // A proxy tunnel's own answer must not pass for the response headers.
-    curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    // Fewer, larger reads from the socket; the body is cut into chunks of our own anyway.
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, HttpReceiveBufferSize);
-    // A name lookup still running in the resolver's thread is left to end on its own instead of
-    // being waited for, so that a Stop or the shutdown never waits for a slow name server.
-    curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
-    return handle;
-}
 
 std::uint32_t TickCount() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -134,10 +88,7 @@ std::int64_t ParseContentLength(std::string_view value) {
 // giveUp (may be empty) is asked after every step; when it says so the transfer is abandoned
 // and the result is CURLE_OPERATION_TIMEDOUT.
 CURLcode PerformInSteps(CURL* h, const std::function<bool()>& giveUp = {}) {
-    struct MultiCleanup {
-        void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
-    };
-    std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+    MultiHandle multi(curl_multi_init());
     if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return curl_easy_perform(h);
     int running = 1;
     while (curl_multi_perform(multi.get(), &running) == CURLM_OK && running > 0) {

@@ -9,6 +9,7 @@ namespace {
 constexpr const char* MediaExtensions[] = {
     "3gp", "aac", "avi", "f4v",  "flac", "flv", "m4a", "m4v", "mkv", "mov", "mp3",
     "mp4", "mpeg", "mpg", "oga", "ogg", "ogv", "opus", "ts",  "wav", "webm", "wma", "wmv"};
+constexpr const char* ManifestExtensions[] = {"m3u8", "m3u", "mpd"};
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -49,15 +50,24 @@ std::string PercentDecoded(std::string_view text) {
     return decoded;
 }
 
-} // namespace
-
-bool HasMediaExtension(const char* address) {
+template <std::size_t N>
+bool HasExtensionOf(const char* address, const char* const (&extensions)[N]) {
     const std::string_view segment = LastSegment(address != nullptr ? address : "");
     const std::size_t dot = segment.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
     const std::string extension = Lower(segment.substr(dot + 1));
-    return std::any_of(std::begin(MediaExtensions), std::end(MediaExtensions),
+    return std::any_of(std::begin(extensions), std::end(extensions),
                        [&](const char* known) { return extension == known; });
+}
+
+} // namespace
+
+bool HasMediaExtension(const char* address) {
+    return HasExtensionOf(address, MediaExtensions);
+}
+
+bool HasManifestExtension(const char* address) {
+    return HasExtensionOf(address, ManifestExtensions);
 }
 
 bool IsMediaContentType(const char* contentType) {

@@ -7,6 +7,10 @@
 // (".mp4", ".webm", ".mp3", ... any letter case).
 bool HasMediaExtension(const char* address);
 
+// True when the address's path ends in a streaming manifest's extension (".m3u8", ".m3u",
+// ".mpd"): the extractor reads it like a page.
+bool HasManifestExtension(const char* address);
+
 // True for a Content-Type of "video/..." or "audio/..." (any case, parameters allowed).
 bool IsMediaContentType(const char* contentType);
 

@@ -10,6 +10,9 @@ struct StreamFragment {
     std::string url;
     std::string path;
     double seconds = 0; // 0: unknown
+    // Only these bytes of the address (first to last, both counted); -1: all of it.
+    std::int64_t rangeFirst = -1;
+    std::int64_t rangeLast = -1;
 };
 
 // One stream as the extractor describes it; a missing number is 0, a missing codec unknown.

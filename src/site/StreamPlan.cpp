@@ -70,6 +70,7 @@ std::vector<StreamFormat> Chosen(const ExtractedVideo& video) {
 }
 
 StreamPlan VideoPlan(const ExtractedVideo& video) {
+    if (video.isLive) return NoStream(LiveStreamReason);
     const std::vector<StreamFormat> chosen = Chosen(video);
     if (chosen.empty()) return NoStream("the extractor found no stream");
     StreamPlan plan;
@@ -95,7 +96,6 @@ StreamPlan VideoPlan(const ExtractedVideo& video) {
                                   [](const PlannedStream& s) { return s.picture; }) &&
                      std::any_of(plan.streams.begin(), plan.streams.end(),
                                  [](const PlannedStream& s) { return s.sound; });
-    if (segmented) plan.reason = NoSingleFileReason;
     return plan;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "site/ExtractorJson.h"
+#include "site/SegmentList.h"
 #include "site/StreamChoice.h"
 
 enum class PlanKind {
@@ -62,9 +63,6 @@ struct StreamPlan {
 // The most items of one list that are added; the rest are left out, and the user is told so.
 inline constexpr std::size_t PlanListLimit = 1000;
 
-// The reason of a plan without a stream because its streams are segmented: the transfer does not
-// fetch those yet.
-inline constexpr char NoSingleFileReason[] = "no single-file stream over http(s)";
 
 // The plan for an extractor's answer to address (the address it was asked about, so that a list
 // that names itself among its items is seen).

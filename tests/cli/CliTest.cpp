@@ -308,6 +308,38 @@ TEST_F(CliTest, APageWithTwoVideosAndAPodcastPage) {
     EXPECT_EQ(videos, 2);
 }
 
+// A bare HLS address, as a user pastes it: the extractor reads it like a page, the segments come
+// through our own transfer, and the mkv preset keeps them as they are.
+TEST_F(CliTest, ABarePlaylistAddressGivesTheWholeStream) {
+    if (FindProgram("yt-dlp").empty()) GTEST_SKIP() << "yt-dlp is not installed";
+    FakeSite site;
+    const std::string playlist = FakeSite::todayUrl("/hls/plain/index.m3u8");
+    const Result result = Run({"--json", "-p", "mkv", "-o", outputFolder(), playlist}, site.proxy());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto objects = JsonLines(result.out);
+    ASSERT_EQ(objects.count(playlist), 1u) << result.out;
+    EXPECT_EQ(Field(objects.at(playlist), "status"), "ok") << result.out;
+    const std::string output = Field(objects.at(playlist), "output");
+    EXPECT_EQ(output, outputFolder() + "/index.mkv");
+    std::string duration;
+    ChildOptions options;
+    options.outputLine = [&duration](std::string_view line) {
+        duration.assign(line);
+        return true;
+    };
+    RunChildProcess({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                     "default=nw=1:nk=1", output},
+                    options);
+    ASSERT_FALSE(duration.empty());
+    EXPECT_NEAR(std::stod(duration), 3.0, 0.3);
+    // Each segment was fetched once, by our transfer (the extractor reads only the playlist).
+    int segments = 0;
+    for (const std::string& line : site.requests())
+        if (line.find("/hls/plain/seg") != std::string::npos) ++segments;
+    EXPECT_EQ(segments, 3);
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
 // Ctrl+C and SIGTERM end every transfer and encoder, and leave no partial result, nothing in
 // Temp and no child behind.
 TEST_F(CliTest, ASignalEndsTheWorkAndLeavesNothingBehind) {

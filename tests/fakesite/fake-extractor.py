@@ -4,7 +4,7 @@ yt-dlp's arguments; the address (the argument after "--") picks what it does by 
   hang     says nothing and waits until it is killed
   damaged  prints a JSON document that is cut off, exits 0
   fail     prints a warning and an error line on standard error, exits 1
-  nostream prints a document whose only stream is a playlist (m3u8)
+  nostream prints a document whose only stream is an HLS playlist that is not there (404)
   ftpstream a document whose stream is an ftp: address
   pair     a picture and a sound chosen apart (/parts/guarded/: only for the stand-in's agent)
   chunked  the same pair, to be fetched in ranges of 20,000 bytes
@@ -12,6 +12,8 @@ yt-dlp's arguments; the address (the argument after "--") picks what it does by 
   expired  the pair with an expire= time in the past on the picture (403), unless asked for its
            format ids with -f: then a time to come
   revoked  the same, but the refused address names a time to come (the site refuses it early)
+  hlsfile  an HLS picture (/hls/groups/v0.m3u8) chosen with a plain sound file
+  localdash a DASH stream whose second piece is a file: address
   soundonly a page with sound alone
   flatlist a list of three items left unread (item-1, item-2, item-3, each a video of its own)
   fulllist a list of two videos read whole (ids c1, c2)
@@ -92,6 +94,17 @@ def document_for(address, arguments):
         return {"id": last, "title": "Stand-in Lengthless", "duration": 2,
                 "url": PARTS + word + "fragments.mp4", "protocol": "http", "ext": "mp4",
                 "height": 120, "format_id": "frag"}
+    if last == "hlsfile":
+        hls = {"format_id": "hls-v", "url": "http://videos.example/hls/groups/v0.m3u8",
+               "protocol": "m3u8_native", "ext": "mp4", "vcodec": "avc1.42c00d", "acodec": "none",
+               "height": 120}
+        return pair_document("Stand-in HLS With File", hls, sound())
+    if last == "localdash":
+        dash = {"format_id": "dash-v", "url": "http://videos.example/dash/dash/manifest.mpd",
+                "protocol": "http_dash_segments", "ext": "mp4", "vcodec": "avc1", "acodec": "mp4a",
+                "fragment_base_url": "http://videos.example/dash/dash/",
+                "fragments": [{"path": "init-stream0.m4s"}, {"url": "file:///etc/passwd"}]}
+        return dict(dash, id="local", title="Stand-in Local File", formats=[dash])
     if last == "soundonly":
         return dict(sound(), id="podcast", title="Stand-in Podcast", formats=[sound()])
     if last == "ftpstream":

@@ -78,6 +78,40 @@ PARTS = {
                       "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
                       "-movflags", "frag_keyframe+empty_moov", "-f", "mp4"],
 }
+# Segmented streams (/hls/<kind>/<file>, /dash/<kind>/<file>): a few one-second segments of a
+# small clip with picture and sound, made with ffmpeg on first use. Each kind is made from one of
+# these (its own name, or the one it borrows), and served as SEGMENTED_KINDS says.
+SEGMENT_CLIP = ["-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=%d",
+                "-f", "lavfi", "-i", "sine=frequency=500:sample_rate=44100:duration=%d",
+                "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-sc_threshold", "0",
+                "-c:a", "aac", "-b:a", "64k"]
+HLS_VOD = ["-f", "hls", "-hls_time", "1", "-hls_playlist_type", "vod"]
+SEGMENTED_SOURCES = {
+    "plain": (3, HLS_VOD + ["-hls_segment_filename", "{dir}/seg%d.ts", "{dir}/index.m3u8"]),
+    "long": (6, HLS_VOD + ["-hls_segment_filename", "{dir}/seg%d.ts", "{dir}/index.m3u8"]),
+    "aes": (3, HLS_VOD + ["-hls_key_info_file", "{dir}/keyinfo",
+                          "-hls_segment_filename", "{dir}/seg%d.ts", "{dir}/index.m3u8"]),
+    "fmp4": (3, HLS_VOD + ["-hls_segment_type", "fmp4", "-hls_fmp4_init_filename", "init.mp4",
+                           "-hls_segment_filename", "{dir}/seg%d.m4s", "{dir}/index.m3u8"]),
+    # A master playlist: the picture and, in an audio group of its own, the sound.
+    "groups": (3, ["-map", "0:v", "-map", "1:a"] + HLS_VOD +
+               ["-master_pl_name", "master.m3u8", "-var_stream_map", "v:0,agroup:aud a:0,agroup:aud",
+                "-hls_segment_filename", "{dir}/s%v_%d.ts", "{dir}/v%v.m3u8"]),
+    "dash": (3, ["-map", "0:v", "-map", "1:a", "-f", "dash", "-seg_duration", "1",
+                 "-use_template", "1", "-use_timeline", "1", "{dir}/manifest.mpd"]),
+}
+# kind -> (source, behaviour): plain files; "missing": the second segment answers 404; "live":
+# the playlist has no end; "slow": segments at SLOW_RATE; "badkey": the key is 20 bytes long.
+SEGMENTED_KINDS = {
+    "plain": ("plain", ""), "aes": ("aes", ""), "fmp4": ("fmp4", ""), "dash": ("dash", ""),
+    "groups": ("groups", ""),
+    "missing": ("plain", "missing"), "live": ("plain", "live"), "slow": ("long", "slow"),
+    "badkey": ("aes", "badkey"),
+}
+SEGMENT_KEY = bytes(range(16))
+SEGMENT_TYPES = {".m3u8": "application/vnd.apple.mpegurl", ".mpd": "application/dash+xml",
+                 ".ts": "video/mp2t", ".m4s": "video/iso.segment", ".mp4": "video/mp4",
+                 ".key": "application/octet-stream"}
 # The stand-in extractor names this agent for its streams (tests/fakesite/fake-extractor.py).
 STAND_IN_AGENT = "StandIn/1.0"
 
@@ -174,6 +208,25 @@ class Site:
                 os.replace(temporary, path)
         with open(path, "rb") as f:
             return f.read()
+
+    def segmented(self, source):
+        """The folder of a segmented stream (SEGMENTED_SOURCES), made with ffmpeg on first use."""
+        folder = os.path.join(self.state_dir, "segmented-" + source)
+        with self.flv_lock:
+            if not os.path.isdir(folder):
+                seconds, arguments = SEGMENTED_SOURCES[source]
+                temporary = folder + ".part"
+                os.makedirs(temporary)
+                with open(os.path.join(temporary, "stream.key"), "wb") as f:
+                    f.write(SEGMENT_KEY)
+                with open(os.path.join(temporary, "keyinfo"), "w") as f:
+                    f.write("stream.key\n%s\n" % os.path.join(temporary, "stream.key"))
+                clip = [a % seconds if "%d" in a else a for a in SEGMENT_CLIP]
+                subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-y"] + clip +
+                               [a.replace("{dir}", temporary) for a in arguments],
+                               check=True, stdin=subprocess.DEVNULL)
+                os.replace(temporary, folder)
+        return folder
 
     def log(self, line):
         with self.log_lock:
@@ -317,6 +370,8 @@ class Handler(BaseHTTPRequestHandler):
 
     def today(self, path):
         parts = path.strip("/").split("/")
+        if len(parts) == 3 and parts[0] in ("hls", "dash") and parts[1] in SEGMENTED_KINDS:
+            return self.serve_segmented(parts[1], parts[2])
         if len(parts) == 2 and parts[0] == "page" and parts[1] in TODAY_PAGES:
             return self.send_body(today_page(parts[1]))
         if len(parts) == 2 and parts[0] == "page" and parts[1] in TODAY_MEDIA_PAGES:
@@ -335,6 +390,25 @@ class Handler(BaseHTTPRequestHandler):
                 return self.send_body(error_page(403, "Forbidden"), status=403)
             return self.send_body(self.site.media("mp4"), content_type="video/mp4")
         return self.send_body(error_page(404, "Not Found"), status=404)
+
+    def serve_segmented(self, kind, name):
+        """/hls/<kind>/<file>, /dash/<kind>/<file>: a file of a segmented stream (SEGMENTED_KINDS)."""
+        source, how = SEGMENTED_KINDS[kind]
+        folder = self.site.segmented(source)
+        path = os.path.join(folder, name)
+        if "/" in name or name.startswith(".") or not os.path.isfile(path) or \
+                (how == "missing" and name == "seg1.ts"):
+            return self.send_body(error_page(404, "Not Found"), status=404)
+        with open(path, "rb") as f:
+            body = f.read()
+        extension = os.path.splitext(name)[1]
+        if how == "live" and extension == ".m3u8":
+            body = body.replace(b"#EXT-X-ENDLIST\n", b"").replace(b"#EXT-X-PLAYLIST-TYPE:VOD\n", b"")
+        if how == "badkey" and extension == ".key":
+            body += b"\0\0\0\0"
+        rate = SLOW_RATE if how == "slow" and extension in (".ts", ".m4s") else 0
+        return self.send_body(body, content_type=SEGMENT_TYPES.get(extension, "application/octet-stream"),
+                              rate=rate)
 
     def serve_part(self, folders, query):
         """/parts/[<word>/]<name>: a picture or a sound alone, with byte ranges. The word says how:

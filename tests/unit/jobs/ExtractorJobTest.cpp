@@ -155,7 +155,8 @@ TEST_F(ExtractorJobTest, ExtractorFailuresEndCancelledNotFoundWithTheirReason) {
         {"damaged", "the extractor's answer is damaged", ""},
         {"fail", "the address is no video page that the extractor knows",
          "ERROR: Unsupported URL: " + FakeSite::todayUrl("/fail")},
-        {"nostream", "no single-file stream over http(s)", ""},
+        // Its only stream is an HLS playlist that is not there.
+        {"nostream", "The playlist could not be fetched: HTTP 404", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.word);

@@ -77,8 +77,8 @@ const StandInRow StandInTable[] = {
      "the extractor's answer is damaged"},
     {"http://videos.example/fail", ExtractorOutcome::Failed,
      "ERROR: Unsupported URL: http://videos.example/fail"},
-    {"http://videos.example/nostream", ExtractorOutcome::NoStream,
-     "no single-file stream over http(s)"},
+    // Its only stream is an HLS playlist: planned for the segment transfer.
+    {"http://videos.example/nostream", ExtractorOutcome::Found, ""},
     {"http://videos.example/ftpstream", ExtractorOutcome::NoStream,
      "the stream's address is not http(s)"},
 };
@@ -91,6 +91,9 @@ TEST(Extractor, StandInOutcomes) {
         EXPECT_EQ(answer.outcome, row.outcome);
         EXPECT_EQ(answer.reason, row.reason);
     }
+    EXPECT_EQ(RunExtractor(StandIn(), "http://videos.example/nostream", Standard, nullptr, nullptr)
+                  .plan.kind,
+              PlanKind::Segmented);
     const ExtractorAnswer good =
         RunExtractor(StandIn(), "http://videos.example/good", Standard, nullptr, nullptr);
     EXPECT_EQ(good.title, "Stand-in Video");

@@ -67,10 +67,11 @@ const std::vector<ShapeRow>& ShapeTable() {
         {"sound only", Video(Sound, Merged(Sound)), PlanKind::OneFile, {"140"}, true, ""},
         {"no choice: yt-dlp's best ranked, the last", Video(Both + "," + Sound, ""),
          PlanKind::OneFile, {"140"}, true, ""},
-        {"HLS", Video(Hls, Merged(Hls)), PlanKind::Segmented, {"hls-720"}, false,
-         NoSingleFileReason},
+        {"HLS", Video(Hls, Merged(Hls)), PlanKind::Segmented, {"hls-720"}, false, ""},
         {"HLS picture with DASH sound", Video(Hls + "," + Dash, Parts(Hls, Dash)),
-         PlanKind::Segmented, {"hls-720", "dash-a"}, false, NoSingleFileReason},
+         PlanKind::Segmented, {"hls-720", "dash-a"}, false, ""},
+        {"a live stream", R"({"id":"live","is_live":true,"formats":[)" + Hls + "]," +
+         Merged(Hls) + "}", PlanKind::NoStream, {}, false, LiveStreamReason},
         {"nothing at all", R"({"title":"Empty"})", PlanKind::NoStream, {}, false,
          "the extractor found no stream"},
         {"ftp address", Video(R"({"url":"ftp://x/a.mp4","protocol":"ftp"})", ""),
@@ -127,6 +128,16 @@ TEST(StreamPlan, AStreamCarriesWhatItsRequestsNeed) {
     EXPECT_EQ(dash.streams[0].fragments[0].path, "seg-1.m4s");
     EXPECT_DOUBLE_EQ(dash.streams[0].fragments[0].seconds, 4.0);
     EXPECT_EQ(dash.streams[0].fragments[1].url, "https://cdn.example/a/2.m4s");
+    // A piece given as a byte range of its address (the end not counted, as yt-dlp says it).
+    const StreamPlan ranged = Plan(Video("", R"("url":"https://cdn.example/v.mpd",
+        "protocol":"http_dash_segments","fragments":[{"url":"https://cdn.example/v.mp4",
+        "byte_range":{"start":100,"end":200}},{"url":"https://cdn.example/v.mp4",
+        "byte_range":{"start":-5,"end":10}}])"));
+    ASSERT_EQ(ranged.streams.size(), 1u);
+    ASSERT_EQ(ranged.streams[0].fragments.size(), 2u);
+    EXPECT_EQ(ranged.streams[0].fragments[0].rangeFirst, 100);
+    EXPECT_EQ(ranged.streams[0].fragments[0].rangeLast, 199);
+    EXPECT_EQ(ranged.streams[0].fragments[1].rangeFirst, -1);
 }
 
 TEST(StreamPlan, ExpiryOfAnAddress) {
