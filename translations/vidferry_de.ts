@@ -461,6 +461,10 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
         <source>the page has sound only; the result has no picture</source>
         <translation>die Seite enthält nur Ton; das Ergebnis hat kein Bild</translation>
     </message>
+    <message>
+        <source>the stream changed since its transfer stopped; it was fetched again from its start</source>
+        <translation>das Video hat sich seit dem Anhalten geändert; es wurde von vorn heruntergeladen</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>

@@ -461,6 +461,10 @@ El archivo dañado se guardó como %s</translation>
         <source>the page has sound only; the result has no picture</source>
         <translation>la página solo tiene sonido; el resultado no tiene imagen</translation>
     </message>
+    <message>
+        <source>the stream changed since its transfer stopped; it was fetched again from its start</source>
+        <translation>el vídeo cambió desde que se detuvo la descarga; se descargó de nuevo desde el principio</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>

@@ -461,6 +461,10 @@ Le fichier endommagé a été conservé sous %s</translation>
         <source>the page has sound only; the result has no picture</source>
         <translation>la page ne contient que du son ; le résultat n&apos;a pas d&apos;image</translation>
     </message>
+    <message>
+        <source>the stream changed since its transfer stopped; it was fetched again from its start</source>
+        <translation>la vidéo a changé depuis l&apos;arrêt du téléchargement ; elle a été téléchargée de nouveau depuis le début</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>

@@ -461,6 +461,10 @@ O arquivo danificado foi guardado como %s</translation>
         <source>the page has sound only; the result has no picture</source>
         <translation>a página só tem som; o resultado não tem imagem</translation>
     </message>
+    <message>
+        <source>the stream changed since its transfer stopped; it was fetched again from its start</source>
+        <translation>o vídeo mudou desde que o download parou; ele foi baixado de novo desde o início</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>
