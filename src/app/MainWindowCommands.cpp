@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AboutDialog.h"
+#include "app/ConvertAgainDialog.h"
 #include "app/EntryDetails.h"
 #include "app/EntryDialog.h"
 #include "app/FolderChoice.h"
@@ -149,7 +150,8 @@ void TFMain::DeleteFocusedEntry() {
         return;
     }
     if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?") != IdOk) return;
-    ShowRow(DeleteCheckedEntry(list, this, &state_.listLock, checked, &WithdrawWaitingEntry));
+    ShowRow(DeleteCheckedEntry(list, this, &state_.listLock, checked, &WithdrawWaitingEntry,
+                               state_.settings.tempFolder));
 }
 
 void TFMain::DeleteSelectedEntries(const std::vector<int>& rows) {
@@ -167,7 +169,8 @@ void TFMain::DeleteSelectedEntries(const std::vector<int>& rows) {
             ? AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete Entry ?")
             : AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "Delete %d entries ?", asked);
     if (answer != IdOk) return;
-    ShowRow(DeleteCheckedRows(list, this, &state_.listLock, checked).rowToShow);
+    ShowRow(DeleteCheckedRows(list, this, &state_.listLock, checked, state_.settings.tempFolder)
+                .rowToShow);
 }
 void TFMain::DeleteEntry2Click() {
     DeleteEntry1Click();
@@ -219,6 +222,14 @@ void TFMain::Details1Click() {
     const int row = FocusedRow();
     if (row == -1) return;
     ShowEntryDetails(EntryAt(state_.entryList.get(), row), state_.closing());
+}
+void TFMain::ConvertAgain1Click() {
+    const int row = FocusedRow();
+    const VideoEntry* entry = row == -1 ? nullptr : EntryAt(state_.entryList.get(), row);
+    if (!ConvertAgainAllowed(entry)) return;
+    int preset = entry->preset;
+    if (AskConvertAgainPreset(this, &preset)) ConvertAgainAs(state_, row, preset);
+    UpdateCommandStates();
 }
 void TFMain::LVBookDblClick() {
     PlayFocusedEntry();

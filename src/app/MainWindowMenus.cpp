@@ -138,6 +138,7 @@ void TFMain::CreatePopupMenu() {
     AddSeparator(PopupMenu1, "N6");
     OpenOutputFolder2 = AddItem(PopupMenu1, this, "OpenOutputFolder2", "&Open Destination Folder");
     PlayVideo2 = AddItem(PopupMenu1, this, "PlayVideo2", "&Play Video");
+    ConvertAgain1 = AddItem(PopupMenu1, this, "ConvertAgain1", "Convert A&gain As...");
     AddSeparator(PopupMenu1, "N7");
     Details1 = AddItem(PopupMenu1, this, "Details1", "De&tails");
 }
@@ -180,6 +181,7 @@ void TFMain::ConnectHandlers() {
     on(OpenOutputFolder2, &TFMain::OpenOutputFolder2Click);
     on(PlayVideo2, &TFMain::PlayVideo2Click);
     on(Details1, &TFMain::Details1Click);
+    on(ConvertAgain1, &TFMain::ConvertAgain1Click);
 
     on(TBAddVideo, &TFMain::TBAddVideoClick);
     on(TBConvert, &TFMain::TBConvertClick);

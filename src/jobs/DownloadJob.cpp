@@ -1,9 +1,12 @@
 #include "jobs/DownloadJob.h"
 
 #include <memory>
+#include <optional>
 
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
+#include "entries/EntryRecord.h"
+#include "entries/KeptDownload.h"
 #include "entries/EntryRules.h"
 #include "jobs/EntryConversion.h"
 #include "jobs/FailureReasons.h"
@@ -14,6 +17,7 @@
 #include "jobs/TempFile.h"
 #include "jobs/UiBridge.h"
 #include "jobs/Worker.h"
+#include "presets/Presets.h"
 #include "site/Address.h"
 #include "site/Http.h"
 
@@ -25,38 +29,58 @@ bool AddressExpired(const HttpFailure& failure) {
 }
 
 // Stream, then conversion; returns the run's final status. The transfer slot is given back
-// before the conversion waits for its own.
+// before the conversion waits for its own. A kept download that is whole only converts again.
 EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
-                            const TempFile& streamFile, JobSlotLease& transfer) {
+                            const StreamFiles& files, JobSlotLease& transfer) {
+    if (KeptDownloadWhole(entry, files)) {
+        ContextOf(entry).listPlans.take(entry);
+        transfer.release();
+        char title[EntryTitleMaximum + 1];
+        CopyEntryTitle(entry, title, sizeof title);
+        const bool pair = !CopyKeptDownload(entry).files[KeptSound].name.empty();
+        return ConvertEntry(entry, files.picture, pair ? files.sound : nullptr,
+                            folders.destFolder, title);
+    }
     StreamSource source;
     EntryStatus found = FindStreamSource(entry, pageFile, &source);
     if (found != StatusDownloading) return found;
-    // A pair's sound has a file of its own (with the prefix that leftovers are known by).
-    TempFile soundFile(folders.tempFolder, "flv");
     HttpFailure failure;
-    int result = FetchStream(entry, source, streamFile, soundFile, &failure);
+    int result = FetchStream(entry, source, files, &failure);
     if (result == HttpNotMedia) {
         // A page, not a file: the extractor finds its stream.
         found = ExtractStreamSource(entry, &source);
         if (found != StatusDownloading) return found;
         failure = HttpFailure{};
-        result = FetchStream(entry, source, streamFile, soundFile, &failure);
+        result = FetchStream(entry, source, files, &failure);
     }
     if (result == HttpUrlFailed && AddressExpired(failure) && !source.formats.empty()) {
         // Stream addresses that are no longer served: the same streams at their new addresses.
         found = ExtractSameStreams(entry, &source);
         if (found != StatusDownloading) return found;
         failure = HttpFailure{};
-        result = FetchStream(entry, source, streamFile, soundFile, &failure);
+        result = FetchStream(entry, source, files, &failure);
     }
     if (result != HttpComplete) return TransferFailure(entry, result, failure);
-    const EntryStatus whole = CheckStreamLength(entry, streamFile.path());
-    if (whole != StatusDownloading) return whole;
+    const EntryStatus whole = CheckStreamLength(entry, files.picture);
+    if (whole != StatusDownloading) {
+        // A cut stream is no download to convert again.
+        if (files.kept) DiscardKeptDownload(entry, folders.tempFolder);
+        return whole;
+    }
     transfer.release();
 
     const bool pair = !source.sound.address.empty();
-    return ConvertEntry(entry, streamFile.path(), pair ? soundFile.path() : nullptr,
-                        folders.destFolder, source.title.c_str());
+    return ConvertEntry(entry, files.picture, pair ? files.sound : nullptr, folders.destFolder,
+                        source.title.c_str());
+}
+
+// Where the entry's kept download lies in the temporary folder; false when its name is none of
+// ours or the paths do not fit.
+bool KeptPaths(const VideoEntry* entry, const char* folder, char (&picture)[PathBufferSize],
+               char (&sound)[PathBufferSize]) {
+    const std::string name = CopyKeptDownload(entry).files[KeptPicture].name;
+    return KeptDownloadPath(folder, name, picture, PathBufferSize) &&
+           KeptDownloadPath(folder, KeptHalfName(name, KeptSound), sound, PathBufferSize);
 }
 
 VideoEntry* EntryAtRow(const JobContext& context, int row) {
@@ -85,12 +109,28 @@ int RunDownloadJob(VideoEntry* entry) {
         entry->status.store(StatusCancelled);
     } else {
         TempFile pageFile(folders.tempFolder, "htm");
-        TempFile streamFile(folders.tempFolder, "flv");
-        // Without both temporary files nothing can be fetched.
-        const bool made = pageFile.made() && streamFile.made();
+        const bool keep = ContextOf(entry).keepDownloads;
+        // Without kept files, temporary ones that go with the run (a pair's sound too).
+        std::optional<TempFile> streamFile;
+        std::optional<TempFile> soundFile;
+        char keptPicture[PathBufferSize] = "";
+        char keptSound[PathBufferSize] = "";
+        StreamFiles files;
+        files.kept = keep && KeptPaths(entry, folders.tempFolder, keptPicture, keptSound);
+        if (files.kept) {
+            files.picture = keptPicture;
+            files.sound = keptSound;
+        } else {
+            streamFile.emplace(folders.tempFolder, "flv");
+            soundFile.emplace(folders.tempFolder, "flv");
+            files.picture = streamFile->path();
+            files.sound = soundFile->path();
+        }
+        // Without the temporary files nothing can be fetched.
+        const bool made = pageFile.made() && (files.kept || (streamFile->made() && soundFile->made()));
         if (!made) SetEntryReason(entry, TempFolderUnusableReason);
         const EntryStatus final =
-            made ? FetchAndConvert(entry, folders, pageFile, streamFile, transfer)
+            made ? FetchAndConvert(entry, folders, pageFile, files, transfer)
                  : StatusCancelledNotFound;
         entry->status.store(final);
     }
@@ -113,6 +153,23 @@ bool ResumeDownload(JobContext& context, int row) {
     if (entry == nullptr || !ResumeAllowed(entry->status.load(), entry->sourceKind)) return false;
     // The status becomes final a few steps before the worker ends; a new run waits for that.
     if (WorkerActive(entry->worker)) return false;
+    entry->cancel.store(0);
+    ShowWorkBusy(context, true);
+    StartEntryWorker(context, entry);
+    return true;
+}
+
+bool ConvertAgainAllowed(const VideoEntry* entry) {
+    return entry != nullptr && entry->sourceKind == SourceWatchPage &&
+           entry->status.load() == StatusOk && !WorkerActive(entry->worker) &&
+           CopyKeptDownload(entry).complete;
+}
+
+bool ConvertAgainAs(JobContext& context, int row, int presetId) {
+    VideoEntry* entry = EntryAtRow(context, row);
+    if (!ConvertAgainAllowed(entry) || PresetTable[PresetIndexById(presetId)].id != presetId)
+        return false;
+    entry->preset = static_cast<std::int16_t>(presetId);
     entry->cancel.store(0);
     ShowWorkBusy(context, true);
     StartEntryWorker(context, entry);

@@ -15,3 +15,6 @@ inline constexpr char WorkingFileReason[] =
 inline constexpr char OutputRenameReason[] = "the finished output could not be given its name";
 // Not a failure: a page of sound alone asked for with a video preset gives the sound.
 inline constexpr char SoundOnlyNote[] = "the page has sound only; the result has no picture";
+// Not a failure: the part of the download kept from an earlier run could not be continued.
+inline constexpr char KeptDownloadStartedOverNote[] =
+    "the download could not continue where it stopped and started over";

@@ -11,34 +11,12 @@
 
 #include "JobsFixture.h"
 #include "common/FakeSite.h"
+#include "common/MediaProbe.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/FailureReasons.h"
 #include "support/ChildProcess.h"
 
 namespace {
-
-// What ffprobe says of a result.
-struct Probed {
-    bool picture = false;
-    bool sound = false;
-    double seconds = 0;
-};
-
-Probed Probe(const std::string& path) {
-    Probed probed;
-    ChildOptions options;
-    options.outputLine = [&probed](std::string_view line) {
-        if (line == "video") probed.picture = true;
-        if (line == "audio") probed.sound = true;
-        if (!line.empty() && line.front() >= '0' && line.front() <= '9')
-            probed.seconds = std::stod(std::string(line));
-        return true;
-    };
-    RunChildProcess({"ffprobe", "-v", "error", "-show_entries", "stream=codec_type:format=duration",
-                     "-of", "default=nw=1:nk=1", path},
-                    options);
-    return probed;
-}
 
 // Answers the question about a list as told and records it.
 class ListEvents : public RecordingEvents {
