@@ -22,6 +22,13 @@
 
 namespace {
 
+// A quick conversion: the sound of the stream as a small MP3 tells whether all of it arrived.
+constexpr int QuickPresetId = 70;
+
+void WriteQuickSettings(const ProgramFolders& folders) {
+    folders.writeSettings([](AppSettings& settings) { settings.preset = QuickPresetId; });
+}
+
 bool ServeUntil(const std::function<bool()>& done,
                 std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
     return WaitFor(done, deadline, [] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
@@ -52,15 +59,22 @@ std::string OutputOf(TFMain& window, int row) {
     return path;
 }
 
-// The Range headers of the stream's requests, in order ("" for one without).
-std::vector<std::string> StreamRanges(const FakeSite& site) {
+// The Range headers of the requests for key's stream, in order ("" for one without).
+std::vector<std::string> StreamRanges(const FakeSite& site, const std::string& key) {
     std::vector<std::string> ranges;
+    const std::string stream = "/get_video.php?video_id=" + key + "&";
     for (const std::string& line : site.requests()) {
-        if (line.find("/get_video.php") == std::string::npos) continue;
+        if (line.find(stream) == std::string::npos) continue;
         const std::size_t at = line.find(" bytes=");
         ranges.push_back(at == std::string::npos ? "" : line.substr(at + 1));
     }
     return ranges;
+}
+
+std::string ReasonAt(TFMain& window, int row) {
+    char reason[EntryReasonMaximum + 1];
+    CopyEntryReason(EntryOf(window, row), reason, sizeof reason);
+    return reason;
 }
 
 // Adds the ranged clip, stops it at about half and returns the bytes kept then.
@@ -92,9 +106,7 @@ private slots:
     void init() { shell_ = std::make_unique<ShellRecorder>(); }
     void cleanup() { shell_.reset(); }
 
-    void resumeContinuesWhereStopLeftOff_data();
     void resumeContinuesWhereStopLeftOff();
-    void serverThatCannotContinueStartsOver_data();
     void serverThatCannotContinueStartsOver();
     void convertAgainAsUsesTheKeptDownload();
 
@@ -102,90 +114,92 @@ private:
     std::unique_ptr<ShellRecorder> shell_;
 };
 
-void KeptDownloadsTest::resumeContinuesWhereStopLeftOff_data() {
-    QTest::addColumn<bool>("restart");
-    QTest::newRow("in the same window") << false;
-    QTest::newRow("after closing and starting again") << true;
-}
-
+// In the same window, and after closing it and starting again: the second request asks for the
+// bytes from the first missing one, and the kept stream ends as the site's whole file.
 void KeptDownloadsTest::resumeContinuesWhereStopLeftOff() {
-    QFETCH(bool, restart);
     FakeSite site;
     ScopedProxy proxy(site.proxy());
     ProgramFolders folders;
-    folders.writeSettings();
+    WriteQuickSettings(folders);
     auto window = StartMainWindow(folders);
-    const std::int64_t kept = StopAtAboutHalf(*window, "ranged-1");
-    QVERIFY(kept > 0);
-    const std::int64_t whole =
-        static_cast<std::int64_t>(CopyKeptDownload(EntryOf(*window, 0)).files[KeptPicture].length);
-    QVERIFY2(kept < whole, "the Stop came after the whole stream had arrived");
-    const std::string keptPath = KeptPicturePath(*window, 0);
-    if (restart) {
-        QVERIFY(CloseMainWindow(*window));
-        window.reset();
-        window = StartMainWindow(folders);
-        QCOMPARE(CellText(*window, 0, 2), QStringLiteral("Cancelled"));
-        QCOMPARE(KeptPicturePath(*window, 0), keptPath);
+    for (const bool restart : {false, true}) {
+        const std::string key = restart ? "ranged-after-restart" : "ranged-same-window";
+        const int row = window->LVBook->lvdGetCount();
+        const std::int64_t kept = StopAtAboutHalf(*window, key);
+        QVERIFY2(kept > 0, key.c_str());
+        const std::int64_t whole = CopyKeptDownload(EntryOf(*window, row)).files[KeptPicture].length;
+        QVERIFY2(kept < whole, "the Stop came after the whole stream had arrived");
+        const std::string keptPath = KeptPicturePath(*window, row);
+        if (restart) {
+            QVERIFY(CloseMainWindow(*window));
+            window.reset();
+            window = StartMainWindow(folders);
+            QCOMPARE(CellText(*window, row, 2), QStringLiteral("Cancelled"));
+            QCOMPARE(KeptPicturePath(*window, row), keptPath);
+        }
+        window->LVBook->lvdGoto(row);
+        window->Resume1Click();
+        QVERIFY(ServeUntil([&] { return EndedAs(*window, row, StatusOk); }));
+
+        const std::vector<std::string> ranges = StreamRanges(site, key);
+        QCOMPARE(ranges.size(), std::size_t{2});
+        QCOMPARE(ranges[0], std::string());
+        QCOMPARE(ranges[1], "bytes=" + std::to_string(kept) + "-");
+        QCOMPARE(static_cast<std::int64_t>(std::filesystem::file_size(keptPath)), whole);
+        // All 3 seconds of the clip are in the result.
+        const Probed result = Probe(OutputOf(*window, row));
+        QVERIFY(result.sound);
+        QVERIFY2(result.seconds > 2.8, std::to_string(result.seconds).c_str());
+        QCOMPARE(ReasonAt(*window, row), std::string());
     }
-    window->LVBook->lvdGoto(0);
-    window->Resume1Click();
-    QVERIFY(ServeUntil([&] { return EndedAs(*window, 0, StatusOk); }));
-
-    const std::vector<std::string> ranges = StreamRanges(site);
-    QCOMPARE(ranges.size(), std::size_t{2});
-    QCOMPARE(ranges[0], std::string());
-    QCOMPARE(ranges[1], "bytes=" + std::to_string(kept) + "-");
-    // The kept stream is the site's whole file, and the result holds all of its 3 seconds.
-    QCOMPARE(static_cast<std::int64_t>(std::filesystem::file_size(keptPath)), whole);
-    const Probed result = Probe(OutputOf(*window, 0));
-    QVERIFY(result.picture && result.sound);
-    QVERIFY2(result.seconds > 2.8, std::to_string(result.seconds).c_str());
-    char reason[EntryReasonMaximum + 1];
-    CopyEntryReason(EntryOf(*window, 0), reason, sizeof reason);
-    QCOMPARE(reason, "");
 }
 
-void KeptDownloadsTest::serverThatCannotContinueStartsOver_data() {
-    QTest::addColumn<QString>("stateFile");
-    QTest::addColumn<int>("streamRequests");
-    QTest::addColumn<qint64>("longerBy");
-    // The whole file (200) in answer to the range: written from the start in the same request.
-    QTest::newRow("ignores ranges") << "ranged.ignore" << 2 << qint64{0};
-    // A new ETag: If-Range has the server send the whole new file.
-    QTest::newRow("another ETag") << "ranged.etag" << 2 << qint64{0};
-    // The range of a file of another length is refused unread, and the file asked for anew.
-    QTest::newRow("another length") << "ranged.grow" << 3 << qint64{4096};
-}
-
+// A server that cannot continue the kept part has the stream fetched from its start (and the
+// details say so), never a whole file appended to the part.
 void KeptDownloadsTest::serverThatCannotContinueStartsOver() {
-    QFETCH(QString, stateFile);
-    QFETCH(int, streamRequests);
-    QFETCH(qint64, longerBy);
+    struct Case {
+        const char* stateFile;
+        // The first request, the range, and the new whole file when the range was refused.
+        std::size_t streamRequests;
+        std::int64_t longerBy;
+    };
+    const Case cases[] = {
+        // The whole file (200) in answer to the range: written from the start, same request.
+        {"ranged.ignore", 2, 0},
+        // A new ETag: If-Range has the server send the whole new file.
+        {"ranged.etag", 2, 0},
+        // The range of a file of another length is refused unread; the file is asked for anew.
+        {"ranged.grow", 3, 4096},
+    };
     FakeSite site;
     ScopedProxy proxy(site.proxy());
     ProgramFolders folders;
-    folders.writeSettings();
+    WriteQuickSettings(folders);
     auto window = StartMainWindow(folders);
-    const std::int64_t kept = StopAtAboutHalf(*window, "ranged-2");
-    QVERIFY(kept > 0);
-    const std::int64_t whole = CopyKeptDownload(EntryOf(*window, 0)).files[KeptPicture].length;
-    site.setStateFile(stateFile.toStdString(), "\"clip-2\"");
-    window->LVBook->lvdGoto(0);
-    window->Resume1Click();
-    QVERIFY(ServeUntil([&] { return EndedAs(*window, 0, StatusOk); }));
+    for (const Case& one : cases) {
+        const std::string key = std::string("ranged-") + one.stateFile;
+        const int row = window->LVBook->lvdGetCount();
+        const std::int64_t kept = StopAtAboutHalf(*window, key);
+        QVERIFY2(kept > 0, key.c_str());
+        const std::int64_t whole = CopyKeptDownload(EntryOf(*window, row)).files[KeptPicture].length;
+        site.setStateFile(one.stateFile, "\"clip-2\"");
+        window->LVBook->lvdGoto(row);
+        window->Resume1Click();
+        QVERIFY2(ServeUntil([&] { return EndedAs(*window, row, StatusOk); }), key.c_str());
+        site.setStateFile(one.stateFile, nullptr);
 
-    const std::vector<std::string> ranges = StreamRanges(site);
-    QCOMPARE(static_cast<int>(ranges.size()), streamRequests);
-    QCOMPARE(ranges[1], "bytes=" + std::to_string(kept) + "-");
-    const std::string keptPath = KeptPicturePath(*window, 0);
-    QCOMPARE(static_cast<std::int64_t>(std::filesystem::file_size(keptPath)), whole + longerBy);
-    QCOMPARE(CopyKeptDownload(EntryOf(*window, 0)).files[KeptPicture].length, whole + longerBy);
-    const Probed result = Probe(OutputOf(*window, 0));
-    QVERIFY2(result.seconds > 2.8, std::to_string(result.seconds).c_str());
-    char reason[EntryReasonMaximum + 1];
-    CopyEntryReason(EntryOf(*window, 0), reason, sizeof reason);
-    QCOMPARE(reason, KeptDownloadStartedOverNote);
+        const std::vector<std::string> ranges = StreamRanges(site, key);
+        QCOMPARE(ranges.size(), one.streamRequests);
+        QCOMPARE(ranges[1], "bytes=" + std::to_string(kept) + "-");
+        const std::string keptPath = KeptPicturePath(*window, row);
+        QCOMPARE(static_cast<std::int64_t>(std::filesystem::file_size(keptPath)),
+                 whole + one.longerBy);
+        QCOMPARE(CopyKeptDownload(EntryOf(*window, row)).files[KeptPicture].length,
+                 whole + one.longerBy);
+        const Probed result = Probe(OutputOf(*window, row));
+        QVERIFY2(result.seconds > 2.8, std::to_string(result.seconds).c_str());
+        QCOMPARE(ReasonAt(*window, row), std::string(KeptDownloadStartedOverNote));
+    }
 }
 
 void KeptDownloadsTest::convertAgainAsUsesTheKeptDownload() {
