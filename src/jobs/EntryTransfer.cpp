@@ -159,6 +159,11 @@ void ContinueKeptFile(FileFetch* fetch, const KeptFile& kept, const std::string&
 
 // After the transfer: what the server said of each file is kept for the next run.
 void RecordKeptFiles(VideoEntry* entry, const FileFetch* fetches, int count, bool complete) {
+    // A run that learned nothing (no answer came: a page, a refusal) leaves what is kept alone.
+    bool answered = false;
+    for (int half = 0; half < count; ++half)
+        answered = answered || fetches[half].whole || fetches[half].answer.status != 0;
+    if (!answered) return;
     KeptDownload kept = CopyKeptDownload(entry);
     const std::string picture = kept.files[KeptPicture].name;
     for (int half = 0; half < 2; ++half) {
