@@ -173,9 +173,10 @@ TEST_F(StreamPlanJobTest, AStoppedPairContinuesBothHalves) {
         ASSERT_TRUE(IsKeptDownloadName(file.name)) << file.name;
         sizes[half] = static_cast<std::int64_t>(
             std::filesystem::file_size(tempFolder() + "/" + file.name));
-        EXPECT_GT(sizes[half], 0);
         EXPECT_LE(sizes[half], file.length);
     }
+    // Half of the bytes had arrived; one half may not have written its first chunk yet.
+    EXPECT_GT(sizes[KeptPicture] + sizes[KeptSound], 0);
     EXPECT_LT(sizes[KeptPicture] + sizes[KeptSound],
               kept.files[KeptPicture].length + kept.files[KeptSound].length);
 
@@ -187,7 +188,10 @@ TEST_F(StreamPlanJobTest, AStoppedPairContinuesBothHalves) {
         SCOPED_TRACE(parts[half]);
         const std::int64_t length = kept.files[half].length;
         EXPECT_EQ(Requested(parts[half]), sizes[half] < length ? 2 : 1);
-        if (sizes[half] < length) {
+        // A part continues from its end; an empty one is fetched whole, without a range.
+        EXPECT_EQ(Requested(std::string(parts[half]) + "StandIn/1.0 bytes="),
+                  sizes[half] > 0 && sizes[half] < length ? 1 : 0);
+        if (sizes[half] > 0 && sizes[half] < length) {
             EXPECT_EQ(Requested(std::string(parts[half]) + "StandIn/1.0 bytes=" +
                                 std::to_string(sizes[half]) + "-"),
                       1);
