@@ -23,11 +23,15 @@ int main(int argc, char** argv) {
     StreamSource source;
     source.stream.address = argv[1];
     source.sound.address = argv[2];
-    HttpFileRules rules;
-    rules.refuseErrorStatus = true;
+    FileFetch fetches[2];
+    for (int half = 0; half < 2; ++half) {
+        fetches[half].request = half == 0 ? &source.stream : &source.sound;
+        fetches[half].path = argv[3 + half];
+        fetches[half].rules.refuseErrorStatus = true;
+    }
     HttpFailure failure;
     const auto start = std::chrono::steady_clock::now();
-    const int result = FetchPair(entry.get(), source, argv[3], argv[4], rules, &failure);
+    const int result = FetchPair(entry.get(), fetches, &failure);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (result != HttpComplete) {
         std::fprintf(stderr, "the pair failed: %s\n", failure.text);

@@ -1,6 +1,7 @@
 #include "app/DialogLook.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "app/DesktopIcons.h"
 #include "app/DesktopLook.h"
 #include "app/WindowSize.h"
+#include "presets/Presets.h"
 
 namespace {
 
@@ -160,4 +162,10 @@ void MakeFolderField(QLineEdit* edit) {
     QFont bold = edit->font();
     bold.setBold(true);
     edit->setFont(bold);
+}
+
+void FillPresetList(QComboBox* list) {
+    list->clear();
+    for (int index = 0; PresetTable[index].id != -1; ++index)
+        list->addItem(QString::fromUtf8(PresetTable[index].name));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStyle>
 
+class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,8 @@ QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, in
 QLabel* PlaceLinkLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
 QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& text, int x, int y,
                          int width, int height, QStyle::StandardPixmap glyph);
+// The presets' names in table order, replacing what the list held.
+void FillPresetList(QComboBox* list);
 // A folder shown in an edit that only the folder button beside it changes: read-only, never
 // given the focus, bold, and in the normal text colour (a disabled edit's grey is hard to read).
 void MakeFolderField(QLineEdit* edit);

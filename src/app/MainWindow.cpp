@@ -18,6 +18,7 @@
 #include "app/CommandStates.h"
 #include "app/DesktopNotifier.h"
 #include "app/EndAnnouncement.h"
+#include "app/DialogLook.h"
 #include "app/FolderChoice.h"
 #include "app/SelectionCommands.h"
 #include "app/ShellHelpers.h"
@@ -30,9 +31,11 @@
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
 #include "jobs/DataFileCare.h"
+#include "jobs/DownloadJob.h"
 #include "jobs/ExtractorUpdateJob.h"
 #include "jobs/ExtractorVersionJob.h"
 #include "jobs/InterruptedConversions.h"
+#include "jobs/KeptDownloadBounds.h"
 #include "jobs/ProgramTools.h"
 #include "jobs/Shutdown.h"
 #include "jobs/UiBridge.h"
@@ -40,6 +43,7 @@
 #include "presets/Presets.h"
 #include "site/UpdateCheck.h"
 #include "store/DataFolder.h"
+#include "store/EntryExtrasFile.h"
 #include "store/EntryListFile.h"
 #include "store/Settings.h"
 #include "support/FixedTexts.h"
@@ -117,9 +121,7 @@ void TFMain::FormCreate() {
     EVideoEntry->clear();
     EdDir->clear();
 
-    CBVideoFor->clear();
-    for (int i = 0; PresetTable[i].id != -1; ++i)
-        CBVideoFor->addItem(QString::fromUtf8(PresetTable[i].name));
+    FillPresetList(CBVideoFor);
 
     ShowBusyAnimation(false);
 
@@ -164,15 +166,20 @@ void TFMain::FormCreate() {
     JoinFolder(entryListPath_, dataFolder_, EntryListFileName);
     LoadOutcome listLoad = LoadOutcome::NoFile;
     LoadEntryList(state_.entryList.get(), entryListPath_, &listLoad);
+    LoadEntryExtras(state_.entryList.get(), EntryExtrasPath(entryListPath_).c_str());
     char defaultTemp[ProgramPathBufferSize];
     JoinFolder(defaultTemp, dataFolder_, DefaultTempFolderName);
     RemoveLeftoversOfKilledRuns(settingsPath_, entryListPath_, defaultTemp,
                                 state_.settings.tempFolder);
+    TrimKeptDownloads(state_.entryList.get(), state_.settings.tempFolder, state_.settings.keepDays,
+                      state_.settings.keepGigabytes);
     const SettledConversions settled = SettleInterruptedConversions(
         state_.entryList.get(), state_.encoderPath, {state_.settings.destFolder});
 
     state_.display = this;
     state_.events = this;
+    // Stop keeps what arrived, for Resume and for converting again.
+    state_.keepDownloads = true;
     notifier_ = new DesktopNotifier([this] { return isActiveWindow(); }, {}, this);
 
     if (!state_.listLock.exists()) state_.listLock.create();
@@ -255,7 +262,7 @@ void TFMain::FormDestroy() {
     // encoders are ended first and every worker has ended afterwards, so none touches a freed
     // entry.
     EndAllJobs(state_);
-    SaveEntryList(state_.entryList.get(), entryListPath_);
+    SaveEntryListAndExtras(state_.entryList.get(), entryListPath_);
     state_.entryList.reset();
     UiBridgeClose();
     state_.display = nullptr;
@@ -336,6 +343,7 @@ void TFMain::UpdateCommandStates() {
     PlayVideo2->setEnabled(states.play);
     TBPlay->setEnabled(states.play);
     Details1->setEnabled(row != -1);
+    ConvertAgain1->setEnabled(row != -1 && ConvertAgainAllowed(EntryAt(list, row)));
     updatingStates_ = false;
 }
 
@@ -357,6 +365,9 @@ void TFMain::workBusy(bool busy) {
     ShowBusyAnimation(busy);
 }
 void TFMain::entryEnded(const VideoEntry* entry) {
+    // What the run kept counts against the bounds at once.
+    TrimKeptDownloads(state_.entryList.get(), state_.settings.tempFolder, state_.settings.keepDays,
+                      state_.settings.keepGigabytes);
     UpdateCommandStates();
     notifier_->entryEnded(entry);
     if (const std::optional<EndedEntry> ended = EndedEntryOf(entry))

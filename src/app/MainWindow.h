@@ -111,6 +111,7 @@ public:
     void PlayVideo2Click();
     void TBPlayClick();
     void Details1Click();
+    void ConvertAgain1Click();
     // The entry row the commands act on (a focus beyond the list is its last row); -1 for none.
     int FocusedRow() const;
     void LVBookDblClick();
@@ -210,6 +211,7 @@ public:
     QAction* OpenOutputFolder2 = nullptr;
     QAction* PlayVideo2 = nullptr;
     QAction* Details1 = nullptr;
+    QAction* ConvertAgain1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AboutDialog.h"
+#include "app/ConvertAgainDialog.h"
 #include "app/EntryDetails.h"
 #include "app/EntryDialog.h"
 #include "app/FolderChoice.h"
@@ -154,7 +155,8 @@ void TFMain::DeleteFocusedEntry() {
     if (AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle,
                       QT_TRANSLATE_NOOP("Messages", "Delete Entry ?")) != IdOk)
         return;
-    ShowRow(DeleteCheckedEntry(list, this, &state_.listLock, checked, &WithdrawWaitingEntry));
+    ShowRow(DeleteCheckedEntry(list, this, &state_.listLock, checked, &WithdrawWaitingEntry,
+                               state_.settings.tempFolder));
 }
 
 void TFMain::DeleteSelectedEntries(const std::vector<int>& rows) {
@@ -175,7 +177,8 @@ void TFMain::DeleteSelectedEntries(const std::vector<int>& rows) {
                    : AppMessageBox(MbOkCancel | MbIconQuestion, AppTitle, "%s",
                                    qUtf8Printable(tr("Delete %n entries ?", nullptr, asked)));
     if (answer != IdOk) return;
-    ShowRow(DeleteCheckedRows(list, this, &state_.listLock, checked).rowToShow);
+    ShowRow(DeleteCheckedRows(list, this, &state_.listLock, checked, state_.settings.tempFolder)
+                .rowToShow);
 }
 void TFMain::DeleteEntry2Click() {
     DeleteEntry1Click();
@@ -227,6 +230,14 @@ void TFMain::Details1Click() {
     const int row = FocusedRow();
     if (row == -1) return;
     ShowEntryDetails(EntryAt(state_.entryList.get(), row), state_.closing());
+}
+void TFMain::ConvertAgain1Click() {
+    const int row = FocusedRow();
+    const VideoEntry* entry = row == -1 ? nullptr : EntryAt(state_.entryList.get(), row);
+    if (!ConvertAgainAllowed(entry)) return;
+    int preset = entry->preset;
+    if (AskConvertAgainPreset(this, &preset)) ConvertAgainAs(state_, row, preset);
+    UpdateCommandStates();
 }
 void TFMain::LVBookDblClick() {
     PlayFocusedEntry();

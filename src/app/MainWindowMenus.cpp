@@ -146,6 +146,7 @@ void TFMain::CreatePopupMenu() {
     OpenOutputFolder2 =
         AddItem(PopupMenu1, this, "OpenOutputFolder2", QT_TR_NOOP("&Open Destination Folder"));
     PlayVideo2 = AddItem(PopupMenu1, this, "PlayVideo2", QT_TR_NOOP("&Play Video"));
+    ConvertAgain1 = AddItem(PopupMenu1, this, "ConvertAgain1", QT_TR_NOOP("Convert A&gain As..."));
     AddSeparator(PopupMenu1, "N7");
     Details1 = AddItem(PopupMenu1, this, "Details1", QT_TR_NOOP("De&tails"));
 }
@@ -188,6 +189,7 @@ void TFMain::ConnectHandlers() {
     on(OpenOutputFolder2, &TFMain::OpenOutputFolder2Click);
     on(PlayVideo2, &TFMain::PlayVideo2Click);
     on(Details1, &TFMain::Details1Click);
+    on(ConvertAgain1, &TFMain::ConvertAgain1Click);
 
     on(TBAddVideo, &TFMain::TBAddVideoClick);
     on(TBConvert, &TFMain::TBConvertClick);

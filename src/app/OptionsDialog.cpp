@@ -66,7 +66,7 @@ QString ShownUpdateLine(const std::string& line) {
 TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FOptions"));
     setWindowTitle(tr("Settings"));
-    MakeFixedDialog(this, 355, 405);
+    MakeFixedDialog(this, 355, 453);
 
     Label3 = PlaceLabel(this, QStringLiteral("Label3"), tr("Temp Folder"), 24, 24);
     EdTempDir = PlaceFolderEdit(this, QStringLiteral("EdTempDir"), 24, 40, 289);
@@ -113,22 +113,33 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     CBCookies->setGeometry(24, 270, 153, 21);
     for (const CookieBrowser& browser : CookieBrowsers)
         CBCookies->addItem(QString::fromUtf8(browser.caption));
+    LKeepDays = PlaceLabel(this, QStringLiteral("LKeepDays"), tr("Keep downloads (days):"), 24, 302);
+    SEKeepDays = PlaceLimitBox(this, QStringLiteral("SEKeepDays"), 24, 318);
+    SEKeepDays->setRange(MinKeepDays, MaxKeepDays);
+    SEKeepDays->setAccessibleName(tr("Keep downloads (days)"));
+    LKeepDays->setBuddy(SEKeepDays);
+    LKeepGigabytes =
+        PlaceLabel(this, QStringLiteral("LKeepGigabytes"), tr("Keep at most (GB):"), 184, 302);
+    SEKeepGigabytes = PlaceLimitBox(this, QStringLiteral("SEKeepGigabytes"), 184, 318);
+    SEKeepGigabytes->setRange(MinKeepGigabytes, MaxKeepGigabytes);
+    SEKeepGigabytes->setAccessibleName(tr("Keep at most (GB)"));
+    LKeepGigabytes->setBuddy(SEKeepGigabytes);
     CBUpdateExtractor = new QCheckBox(tr("Update the extractor every week"), this);
     CBUpdateExtractor->setObjectName(QStringLiteral("CBUpdateExtractor"));
     // The dialog's width, not the text's: the dialog scales its controls with the font, and a
     // size taken from the text at one font would be scaled once more.
-    CBUpdateExtractor->setGeometry(24, 300, 313, 21);
+    CBUpdateExtractor->setGeometry(24, 348, 313, 21);
     LLastExtractorUpdate = new QLabel(this);
     LLastExtractorUpdate->setObjectName(QStringLiteral("LLastExtractorUpdate"));
-    LLastExtractorUpdate->setGeometry(24, 322, 313, 34);
+    LLastExtractorUpdate->setGeometry(24, 370, 313, 34);
     LLastExtractorUpdate->setWordWrap(true);
     LLastExtractorUpdate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BOk = PlaceButton(this, QStringLiteral("BOk"), tr("&OK"), 141, 364, 89, 25,
+    BOk = PlaceButton(this, QStringLiteral("BOk"), tr("&OK"), 141, 412, 89, 25,
                       QStyle::SP_DialogOkButton);
     BOk->setDefault(true);
     connect(BOk, &QPushButton::clicked, this, &TFOptions::BOkClick);
-    BCancel = PlaceButton(this, QStringLiteral("BCancel"), tr("&Cancel"), 245, 364, 89, 25,
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), tr("&Cancel"), 245, 412, 89, 25,
                           QStyle::SP_DialogCancelButton);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -138,7 +149,9 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setTabOrder(CBCheckUpdates, SEConversions);
     setTabOrder(SEConversions, SETransfers);
     setTabOrder(SETransfers, CBCookies);
-    setTabOrder(CBCookies, CBUpdateExtractor);
+    setTabOrder(CBCookies, SEKeepDays);
+    setTabOrder(SEKeepDays, SEKeepGigabytes);
+    setTabOrder(SEKeepGigabytes, CBUpdateExtractor);
     setTabOrder(CBUpdateExtractor, BOk);
     setTabOrder(BOk, BCancel);
     // Opens on the first control of the tab order whether or not the window manager activates
@@ -167,9 +180,7 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings,
     SetHelpContext(dialog, DialogHelpContext);
     dialog->EdTempDir->setText(QString::fromUtf8(settings->tempFolder));
     dialog->EdDir->setText(QString::fromUtf8(settings->destFolder));
-    dialog->CBVideoFor->clear();
-    for (int index = 0; PresetTable[index].id != -1; ++index)
-        dialog->CBVideoFor->addItem(QString::fromUtf8(PresetTable[index].name));
+    FillPresetList(dialog->CBVideoFor);
     dialog->CBVideoFor->setCurrentIndex(PresetIndexById(settings->preset));
     dialog->CBCheckUpdates->setChecked(settings->checkForUpdates != 0);
     dialog->SEConversions->setValue(settings->maxConversions);
@@ -177,6 +188,8 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings,
     dialog->CBCookies->setCurrentIndex(
         settings->cookiesBrowser < CookieBrowserCount ? settings->cookiesBrowser : 0);
     dialog->CBUpdateExtractor->setChecked(settings->updateExtractorWeekly != 0);
+    dialog->SEKeepDays->setValue(settings->keepDays);
+    dialog->SEKeepGigabytes->setValue(settings->keepGigabytes);
     dialog->LLastExtractorUpdate->setText(
         lastExtractorUpdate.empty()
             ? TFOptions::tr("Last update: none yet.")
@@ -191,6 +204,8 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings,
     settings->maxTransfers = static_cast<std::int16_t>(dialog->SETransfers->value());
     settings->cookiesBrowser = static_cast<std::uint8_t>(dialog->CBCookies->currentIndex());
     settings->updateExtractorWeekly = dialog->CBUpdateExtractor->isChecked() ? 1 : 0;
+    settings->keepDays = static_cast<std::int16_t>(dialog->SEKeepDays->value());
+    settings->keepGigabytes = static_cast<std::int16_t>(dialog->SEKeepGigabytes->value());
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The Settings dialog: temporary folder, destination folder, output format, how many
-// conversions and transfers run at once, the browser whose cookies the extractor reads and the
-// weekly update of the extractor.
+// conversions and transfers run at once, the browser whose cookies the extractor reads, the
+// weekly update of the extractor and how long and how much of the downloads are kept.
 #pragma once
 
 #include <QDialog>
@@ -35,6 +35,10 @@ public:
     QSpinBox* SETransfers;
     QLabel* LCookies;
     QComboBox* CBCookies;
+    QLabel* LKeepDays;
+    QSpinBox* SEKeepDays;
+    QLabel* LKeepGigabytes;
+    QSpinBox* SEKeepGigabytes;
     QCheckBox* CBUpdateExtractor;
     // The last update's line (when and what), or that none ran yet.
     QLabel* LLastExtractorUpdate;
@@ -51,7 +55,8 @@ public slots:
 
 // Runs the dialog on the settings. True when the user confirmed, with the destination folder,
 // the temporary folder, the preset, the update-check switch, the two limits, the cookies'
-// browser and the weekly extractor update written into settings; otherwise nothing changes.
+// browser, the weekly extractor update and the kept downloads' bounds written into settings;
+// otherwise nothing changes.
 // lastExtractorUpdate is the last update's line, shown as it is (empty: none ran yet).
 bool EditSettings(TFOptions* dialog, AppSettings* settings,
                   const std::string& lastExtractorUpdate = {});

@@ -5,6 +5,7 @@
 
 #include "entries/EntryList.h"
 #include "entries/EntryListDisplay.h"
+#include "entries/KeptDownload.h"
 #include "entries/ListLock.h"
 #include "support/Indices.h"
 
@@ -21,7 +22,8 @@ EntryDeletion CheckEntryDeletion(const EntryList* list, int row, bool canWithdra
 }
 
 int DeleteCheckedEntry(EntryList* list, EntryListDisplay* display, ListLock* lock,
-                       const EntryDeletion& checked, bool (*withdraw)(VideoEntry*)) {
+                       const EntryDeletion& checked, bool (*withdraw)(VideoEntry*),
+                       const char* keptFolder) {
     if (checked.verdict != EntryDeletion::Allowed) return -1;
     int row = checked.row;
     VideoEntry* entry = checked.entry;
@@ -35,6 +37,7 @@ int DeleteCheckedEntry(EntryList* list, EntryListDisplay* display, ListLock* loc
     if (lock != nullptr) guard = lock->acquire();
     // The question ran a modal loop: make sure the entry is still there and still idle.
     if (EntryAt(list, row) != entry || EntryInUse(entry)) return -1;
+    if (keptFolder != nullptr) DiscardKeptDownload(entry, keptFolder);
     FreeVideoEntry(entry);
     PtrList_Delete(list->entries, row);
     ++list->changes;
@@ -62,7 +65,7 @@ RowsDeletion CheckRowsDeletion(const EntryList* list, std::vector<int> rows) {
 }
 
 RowsDeleted DeleteCheckedRows(EntryList* list, EntryListDisplay* display, ListLock* lock,
-                              const RowsDeletion& checked) {
+                              const RowsDeletion& checked, const char* keptFolder) {
     RowsDeleted result;
     if (checked.chosen.empty()) return result;
     std::unique_lock<std::mutex> guard;
@@ -76,6 +79,7 @@ RowsDeleted DeleteCheckedRows(EntryList* list, EntryListDisplay* display, ListLo
         auto* entry = static_cast<VideoEntry*>(items->items[i]);
         if (checked.chosen.count(entry) != 0 && !EntryInUse(entry)) {
             if (firstGone < 0) firstGone = i;
+            if (keptFolder != nullptr) DiscardKeptDownload(entry, keptFolder);
             FreeVideoEntry(entry);
             ++result.deleted;
             continue;

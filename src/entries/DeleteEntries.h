@@ -1,5 +1,6 @@
 // Deleting entries, in two steps around the user's answer: a check that says what may go, then
-// the deletion of what was checked. The entries' files are left alone.
+// the deletion of what was checked. The entries' files are left alone, except their kept
+// downloads when the folder that holds them is given.
 #pragma once
 
 #include <unordered_set>
@@ -27,9 +28,11 @@ EntryDeletion CheckEntryDeletion(const EntryList* list, int row, bool canWithdra
 // first (which returns once its worker ended, false when it had started meanwhile), then, if the
 // entry is still at its row and idle, it is removed under lock and the rows after it move up.
 // Returns the row to show afterwards (the one that took its place, or the new last row), -1
-// when nothing was deleted or the list is empty.
+// when nothing was deleted or the list is empty. keptFolder (may be null): the temporary folder
+// whose kept download of the entry goes with it.
 int DeleteCheckedEntry(EntryList* list, EntryListDisplay* display, ListLock* lock,
-                       const EntryDeletion& checked, bool (*withdraw)(VideoEntry*));
+                       const EntryDeletion& checked, bool (*withdraw)(VideoEntry*),
+                       const char* keptFolder = nullptr);
 
 // Several rows at once (any order; rows outside the list and repeats are ignored): the entries
 // that may go, and how many stay because they are in use (waiting ones too).
@@ -45,6 +48,7 @@ struct RowsDeleted {
     int rowToShow = -1;
 };
 // Deletes the chosen entries that are still in the list and idle (the user's answer may have
-// taken a while), compacting the list under lock in one pass, and shows the new rows.
+// taken a while), compacting the list under lock in one pass, and shows the new rows; their kept
+// downloads in keptFolder (when given) go with them.
 RowsDeleted DeleteCheckedRows(EntryList* list, EntryListDisplay* display, ListLock* lock,
-                              const RowsDeletion& checked);
+                              const RowsDeletion& checked, const char* keptFolder = nullptr);

@@ -27,6 +27,7 @@ void TakeEntryListSnapshot(const EntryList* list, EntryListSnapshot* snapshot) {
     snapshot->entries.clear();
     snapshot->entries.reserve(static_cast<std::size_t>(count));
     snapshot->texts.clear();
+    snapshot->extras.clear();
     for (int i = 0; i < count; ++i) {
         const VideoEntry* entry = EntryAt(list, i);
         EntryListSnapshot::Entry& saved = snapshot->entries.emplace_back();
@@ -39,6 +40,12 @@ void TakeEntryListSnapshot(const EntryList* list, EntryListSnapshot* snapshot) {
         std::lock_guard guard(entry->textLock);
         saved.title = AppendText(&snapshot->texts, entry->title);
         saved.outputPath = AppendText(&snapshot->texts, entry->outputPath);
+        const bool hasReason = entry->reason != nullptr && entry->reason[0] != '\0';
+        const bool hasDetail = entry->reasonDetail != nullptr && entry->reasonDetail[0] != '\0';
+        if (entry->listItemId.empty() && !hasReason && !hasDetail && entry->kept.empty()) continue;
+        snapshot->extras.push_back({static_cast<std::size_t>(i), entry->listItemId,
+                                    hasReason ? entry->reason : "",
+                                    hasDetail ? entry->reasonDetail : "", entry->kept});
     }
 }
 
@@ -72,6 +79,7 @@ EntryList* EntryListFromSnapshot(const EntryListSnapshot& snapshot) {
     list->reserved = snapshot.reserved;
     PtrList_Reserve(list->entries, static_cast<int>(snapshot.entries.size()));
     const char* texts = snapshot.texts.c_str();
+    auto extras = snapshot.extras.begin();
     for (const EntryListSnapshot::Entry& saved : snapshot.entries) {
         VideoEntry* entry = NewVideoEntry(texts + saved.source);
         entry->sourceKind = saved.sourceKind;
@@ -80,6 +88,13 @@ EntryList* EntryListFromSnapshot(const EntryListSnapshot& snapshot) {
         ReplaceWithCopy(&entry->outputPath, texts + saved.outputPath);
         entry->status.store(saved.status, std::memory_order_relaxed);
         entry->progressKind.store(saved.progressKind, std::memory_order_relaxed);
+        const std::size_t index = static_cast<std::size_t>(EntryCount(list));
+        if (extras != snapshot.extras.end() && extras->index == index) {
+            entry->listItemId = extras->listItemId;
+            SetEntryReason(entry, extras->reason.c_str(), extras->reasonDetail.c_str());
+            entry->kept = extras->kept;
+            ++extras;
+        }
         PtrList_Add(list->entries, entry);
     }
     return list;

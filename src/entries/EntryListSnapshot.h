@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entries/EntryList.h"
+#include "entries/KeptDownload.h"
 
 struct EntryListSnapshot {
     struct Entry {
@@ -19,14 +20,24 @@ struct EntryListSnapshot {
         std::size_t title;
         std::size_t outputPath;
     };
+    // What the companion file keeps of an entry that has anything beyond the record.
+    struct Extras {
+        std::size_t index;
+        std::string listItemId;
+        std::string reason;
+        std::string reasonDetail;
+        KeptDownload kept;
+    };
     std::uint32_t reserved = 0;
     std::vector<Entry> entries;
+    std::vector<Extras> extras;
     // Every entry's texts, one after another: a few allocations for the whole list instead of
     // several per entry, so that taking it holds the UI thread for as short as possible.
     std::string texts;
 };
 
-// UI thread: kind, preset, texts, status and progress kind of every entry, and reserved. The
+// UI thread: kind, preset, texts, status and progress kind of every entry, its extras, and
+// reserved. The
 // snapshot's earlier content is replaced; its buffers are reused.
 void TakeEntryListSnapshot(const EntryList* list, EntryListSnapshot* snapshot);
 
@@ -39,5 +50,6 @@ void PrepareEntryListSnapshot(EntryListSnapshot* snapshot, std::size_t entries,
 // UI thread: how much a snapshot of list needs, for PrepareEntryListSnapshot.
 std::size_t EntryListTextBytes(const EntryList* list);
 
-// Any thread: a list of fresh entries holding what the snapshot holds, for SaveEntryList.
+// Any thread: a list of fresh entries holding what the snapshot holds, extras too, for
+// SaveEntryList and SaveEntryExtras.
 EntryList* EntryListFromSnapshot(const EntryListSnapshot& snapshot);

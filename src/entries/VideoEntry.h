@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "entries/KeptDownload.h"
 #include "entries/WorkerThread.h"
 
 // Whoever runs jobs on entries; opaque to the list.
@@ -39,15 +40,18 @@ struct VideoEntry {
     char* title = nullptr;      // guarded by textLock once a worker runs
     char* outputPath = nullptr; // guarded by textLock once a worker runs
     // Which video of the list behind source this entry is (the extractor's id); empty for an
-    // address of one video. Kept in memory only. Written before the entry's run starts or by its
-    // own run.
+    // address of one video. Kept in the companion file. Written before the entry's run starts or
+    // by its own run.
     std::string listItemId;
-    // Why the last run ended badly, one line; empty otherwise. Kept in memory only (the list
-    // file has no place for it). Guarded by textLock: the worker writes, the UI thread reads.
+    // Why the last run ended badly, one line; empty otherwise. Kept in the companion file (the
+    // list file has no place for it). Guarded by textLock: the worker writes, the UI thread reads.
     char* reason = nullptr;
     // What the failing program said itself (the extractor's raw error line) behind the plain
     // reason; shown only in the entry's details. Empty otherwise; kept like reason.
     char* reasonDetail = nullptr;
+    // The download kept in the temporary folder (see KeptDownload.h); kept in the companion
+    // file. Guarded by textLock.
+    KeptDownload kept;
     std::atomic<std::int16_t> status{StatusStarting};
     std::atomic<std::int16_t> progressKind{ProgressNone};
     // 64-bit so that transfers of 2 GiB and more count and show correctly.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "store/EntryListFile.h"
+#include "store/EntryExtrasFile.h"
 
 namespace {
 
@@ -128,10 +128,10 @@ void AutoSave::writeLoop() {
                 std::lock_guard guard(mutex_);
                 spareList_ = std::move(list);
             }
-            if (SaveEntryList(entries.get(), entryListPath_) == 0)
+            bool listWritten = false;
+            if (SaveEntryListAndExtras(entries.get(), entryListPath_, &listWritten) == 0)
                 listFailed_.store(true);
-            else
-                saves_->written(listChanges);
+            if (listWritten) saves_->written(listChanges);
         }
     }
 }

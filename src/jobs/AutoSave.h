@@ -23,7 +23,7 @@ inline constexpr int AutoSaveIntervalMs = 400;
 // Lives on the UI thread. Every interval it compares the settings with those last saved and the
 // entry list's change count with the one last saved; what changed is copied there (the copy is
 // the only work the UI thread does: a snapshot in a few flat buffers) and written by a thread of
-// its own, atomically as every save. A save that failed is tried again at the next look.
+// its own, atomically as every save (the list's companion right after the list). A save that failed is tried again at the next look.
 class AutoSave {
 public:
     // settings, list and both paths belong to the program state and outlive this object. The

@@ -4,12 +4,14 @@
 
 #include "jobs/TempFile.h"
 #include "store/AtomicFile.h"
+#include "store/EntryExtrasFile.h"
 #include "store/KeepAside.h"
 #include "support/Strings.h"
 
 int RemoveLeftoversOfKilledRuns(const char* settingsPath, const char* entryListPath,
                                 const char* tempFolder, const char* otherTempFolder) {
-    int removed = RemoveSaveLeftovers(settingsPath) + RemoveSaveLeftovers(entryListPath);
+    int removed = RemoveSaveLeftovers(settingsPath) + RemoveSaveLeftovers(entryListPath) +
+                  RemoveSaveLeftovers(EntryExtrasPath(entryListPath).c_str());
     if (tempFolder != nullptr && tempFolder[0] != '\0')
         removed += RemoveTempFileLeftovers(tempFolder);
     if (otherTempFolder != nullptr && otherTempFolder[0] != '\0' &&

@@ -6,7 +6,7 @@
 
 #include "store/LoadOutcome.h"
 
-// Deletes the unfinished saves left beside the two data files and the temporary downloads left
+// Deletes the unfinished saves left beside the two data files (and the list's companion) and the temporary downloads left
 // in each given temporary folder (nullptr or empty: none) by runs that were killed. A file that a
 // live process still uses is left alone. Returns the number of files deleted.
 int RemoveLeftoversOfKilledRuns(const char* settingsPath, const char* entryListPath,

@@ -6,6 +6,8 @@
 
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
+#include "entries/EntryRecord.h"
+#include "entries/KeptDownload.h"
 #include "entries/EntryRules.h"
 #include "jobs/EntryConversion.h"
 #include "jobs/FailureReasons.h"
@@ -17,6 +19,7 @@
 #include "jobs/TempFile.h"
 #include "jobs/UiBridge.h"
 #include "jobs/Worker.h"
+#include "presets/Presets.h"
 #include "site/Address.h"
 #include "site/Http.h"
 
@@ -28,20 +31,27 @@ bool AddressExpired(const HttpFailure& failure) {
 }
 
 // Stream, then conversion; returns the run's final status. The transfer slot is given back
-// before the conversion waits for its own.
+// before the conversion waits for its own. A kept download that is whole only converts again.
 EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
-                            const TempFile& streamFile, JobSlotLease& transfer) {
+                            const StreamFiles& files, JobSlotLease& transfer) {
+    if (KeptDownloadWhole(entry, files)) {
+        ContextOf(entry).listPlans.take(entry);
+        transfer.release();
+        char title[EntryTitleMaximum + 1];
+        CopyEntryTitle(entry, title, sizeof title);
+        const bool pair = !CopyKeptDownload(entry).files[KeptSound].name.empty();
+        return ConvertEntry(entry, files.picture, pair ? files.sound : nullptr,
+                            folders.destFolder, title);
+    }
     StreamSource source;
     EntryStatus found = FindStreamSource(entry, pageFile, &source);
     if (found != StatusDownloading) return found;
-    // A pair's sound has a file of its own (with the prefix that leftovers are known by).
-    TempFile soundFile(folders.tempFolder, "flv");
     // Segmented streams go to working files that outlive the run until the result is whole.
     std::optional<SegmentedWorkingFiles> segmentedFiles;
     HttpFailure failure;
     const auto fetch = [&] {
         failure = HttpFailure{};
-        if (!source.segmented) return FetchStream(entry, source, streamFile, soundFile, &failure);
+        if (!source.segmented) return FetchStream(entry, source, files, &failure);
         segmentedFiles.reset();
         segmentedFiles.emplace(folders.tempFolder, entry, source.sound.address.empty() ? 1 : 2);
         if (!segmentedFiles->made()) {
@@ -64,19 +74,33 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
         result = fetch();
     }
     if (result != HttpComplete) return TransferFailure(entry, result, failure);
-    const char* picture = segmentedFiles ? segmentedFiles->path(0).c_str() : streamFile.path();
+    const char* picture = segmentedFiles ? segmentedFiles->path(0).c_str() : files.picture;
     const EntryStatus whole = CheckStreamLength(entry, picture, source.durationUs);
-    if (whole != StatusDownloading) return whole;
+    if (whole != StatusDownloading) {
+        // A cut stream is no download to convert again.
+        if (files.kept && !segmentedFiles) DiscardKeptDownload(entry, folders.tempFolder);
+        return whole;
+    }
     transfer.release();
 
     const bool pair = !source.sound.address.empty();
     const char* sound = !pair ? nullptr
                         : segmentedFiles ? segmentedFiles->path(1).c_str()
-                                         : soundFile.path();
+                                         : files.sound;
     const EntryStatus converted =
         ConvertEntry(entry, picture, sound, folders.destFolder, source.title.c_str());
     if (converted == StatusOk && segmentedFiles) segmentedFiles->remove();
     return converted;
+}
+
+// Where the entry's kept download lies in the temporary folder; false when its name is none of
+// ours or the paths do not fit.
+bool KeptPaths(const VideoEntry* entry, const char* folder, char (&picture)[PathBufferSize],
+               char (&sound)[PathBufferSize]) {
+    const std::string name = CopyKeptDownload(entry).files[KeptPicture].name;
+    return KeptDownloadPath(folder, name, picture, PathBufferSize) &&
+           KeptDownloadPath(folder, KeptHalfName(name, KeptSound), sound, PathBufferSize);
+}
 }
 
 VideoEntry* EntryAtRow(const JobContext& context, int row) {
@@ -105,12 +129,28 @@ int RunDownloadJob(VideoEntry* entry) {
         entry->status.store(StatusCancelled);
     } else {
         TempFile pageFile(folders.tempFolder, "htm");
-        TempFile streamFile(folders.tempFolder, "flv");
-        // Without both temporary files nothing can be fetched.
-        const bool made = pageFile.made() && streamFile.made();
+        const bool keep = ContextOf(entry).keepDownloads;
+        // Without kept files, temporary ones that go with the run (a pair's sound too).
+        std::optional<TempFile> streamFile;
+        std::optional<TempFile> soundFile;
+        char keptPicture[PathBufferSize] = "";
+        char keptSound[PathBufferSize] = "";
+        StreamFiles files;
+        files.kept = keep && KeptPaths(entry, folders.tempFolder, keptPicture, keptSound);
+        if (files.kept) {
+            files.picture = keptPicture;
+            files.sound = keptSound;
+        } else {
+            streamFile.emplace(folders.tempFolder, "flv");
+            soundFile.emplace(folders.tempFolder, "flv");
+            files.picture = streamFile->path();
+            files.sound = soundFile->path();
+        }
+        // Without the temporary files nothing can be fetched.
+        const bool made = pageFile.made() && (files.kept || (streamFile->made() && soundFile->made()));
         if (!made) SetEntryReason(entry, TempFolderUnusableReason);
         const EntryStatus final =
-            made ? FetchAndConvert(entry, folders, pageFile, streamFile, transfer)
+            made ? FetchAndConvert(entry, folders, pageFile, files, transfer)
                  : StatusCancelledNotFound;
         entry->status.store(final);
     }
@@ -133,6 +173,23 @@ bool ResumeDownload(JobContext& context, int row) {
     if (entry == nullptr || !ResumeAllowed(entry->status.load(), entry->sourceKind)) return false;
     // The status becomes final a few steps before the worker ends; a new run waits for that.
     if (WorkerActive(entry->worker)) return false;
+    entry->cancel.store(0);
+    ShowWorkBusy(context, true);
+    StartEntryWorker(context, entry);
+    return true;
+}
+
+bool ConvertAgainAllowed(const VideoEntry* entry) {
+    return entry != nullptr && entry->sourceKind == SourceWatchPage &&
+           entry->status.load() == StatusOk && !WorkerActive(entry->worker) &&
+           CopyKeptDownload(entry).complete;
+}
+
+bool ConvertAgainAs(JobContext& context, int row, int presetId) {
+    VideoEntry* entry = EntryAtRow(context, row);
+    if (!ConvertAgainAllowed(entry) || PresetTable[PresetIndexById(presetId)].id != presetId)
+        return false;
+    entry->preset = static_cast<std::int16_t>(presetId);
     entry->cancel.store(0);
     ShowWorkBusy(context, true);
     StartEntryWorker(context, entry);

@@ -37,3 +37,11 @@ bool StopDownload(JobContext& context, int row);
 // while the entry's previous worker is still running, so that one record never serves two
 // threads.
 bool ResumeDownload(JobContext& context, int row);
+
+// A finished watch-page entry whose kept download arrived whole (see KeptDownload.h), whose
+// worker has ended: it can be converted again into another format without fetching.
+bool ConvertAgainAllowed(const VideoEntry* entry);
+// UI thread, the Convert Again As command for the entry at row: the entry takes presetId and
+// runs again, converting its kept download into a new output (the earlier output stays where it
+// is). False when the entry may not (see ConvertAgainAllowed) or presetId names no preset.
+bool ConvertAgainAs(JobContext& context, int row, int presetId);

@@ -54,18 +54,55 @@ struct StreamSource {
 // Worker: the entry takes the title and shows "Downloading".
 void StartDownloading(VideoEntry* entry, const std::string& title);
 
+// The files a download run fetches its stream into.
+struct StreamFiles {
+    // The one stream or the picture, and a pair's sound.
+    const char* picture = nullptr;
+    const char* sound = nullptr;
+    // The entry's kept download (see KeptDownload.h): what an earlier run left in them is
+    // continued where the server allows, and what arrives stays after a Stop or a failure.
+    bool kept = false;
+};
+
+// One file of a run as it is fetched: where it goes, how, and what came of it.
+struct FileFetch {
+    const StreamRequest* request = nullptr;
+    const char* path = nullptr;
+    // With rangeFirst above 0 (and the expected length and validators), the file continues
+    // from there.
+    HttpFileRules rules;
+    // Whole from an earlier run: not fetched again.
+    bool whole = false;
+    // What the server's last answer said (status 0: no answer came).
+    HttpAnswer answer;
+    // The file could not be continued and was fetched from its start.
+    bool startedOver = false;
+};
+
 // Worker: fetches the entry's watch page into pageFile, as far as the parser reads.
 int FetchWatchPage(VideoEntry* entry, const TempFile& pageFile, HttpFailure* failure);
 
-// Worker: fetches the stream into streamFile (and a pair's sound into soundFile at the same
-// time, the entry's progress counting both). The entry takes the source's title and shows
-// "Downloading" from the first byte on (at once, unless mustBeMedia leaves that to the answer).
-int FetchStream(VideoEntry* entry, const StreamSource& source, const TempFile& streamFile,
-                const TempFile& soundFile, HttpFailure* failure);
+// Worker: fetches the stream into files (a pair's picture and sound at the same time, the
+// entry's progress counting both). The entry takes the source's title and shows "Downloading"
+// from the first byte on (at once, unless mustBeMedia leaves that to the answer). With kept
+// files, the entry's kept download is continued and then records what the server said of each
+// file; a file that could not be continued starts over, and the entry's reason says so.
+int FetchStream(VideoEntry* entry, const StreamSource& source, const StreamFiles& files,
+                HttpFailure* failure);
+
+// Worker: one file of a run, continued as its rules say; a server that sends another file
+// than the one continued has it fetched again from its start.
+int FetchFile(FileFetch* fetch, ProgressCallback callback, void* context,
+              const std::atomic<std::uint8_t>* cancel, HttpFailure* failure);
+
+// Worker: true when the entry's kept download is whole in files: every file there with the
+// length the server declared. The run then only converts.
+bool KeptDownloadWhole(const VideoEntry* entry, const StreamFiles& files);
 
 // Worker: fetches one file of a run into destination as HttpGetToFile does, with the request's
 // headers; a request with rangeBytes is fetched range by range into the same file, reported as
-// one transfer of the whole file.
+// one transfer of the whole file. With rules.rangeFirst above 0 the file is continued from there
+// and reported as the whole file's transfer.
 int FetchRequest(const StreamRequest& request, const char* destination, HttpFileRules rules,
                  ProgressCallback callback, void* context,
                  const std::atomic<std::uint8_t>* cancel, HttpFailure* failure);

@@ -26,3 +26,6 @@ inline constexpr char SegmentsStartedOverNote[] = QT_TRANSLATE_NOOP(
 // Not a failure: a page of sound alone asked for with a video preset gives the sound.
 inline constexpr char SoundOnlyNote[] =
     QT_TRANSLATE_NOOP("Reasons", "the page has sound only; the result has no picture");
+// Not a failure: the part of the download kept from an earlier run could not be continued.
+inline constexpr char KeptDownloadStartedOverNote[] =
+    QT_TRANSLATE_NOOP("Reasons", "the download could not continue where it stopped and started over");

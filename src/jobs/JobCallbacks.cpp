@@ -1,6 +1,7 @@
 #include "jobs/JobCallbacks.h"
 
 #include "entries/EntryList.h"
+#include "entries/KeptDownload.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/JobContext.h"
@@ -81,6 +82,8 @@ int StartEntryWorker(JobContext& context, VideoEntry* entry) {
     // The record serves one thread at a time (StartWorker refuses); its run keeps its place.
     if (WorkerActive(entry->worker)) return 0;
     entry->jobContext = &context;
+    if (context.keepDownloads && entry->sourceKind == SourceWatchPage)
+        NameKeptDownload(context.entryList.get(), entry);
     const WorkerBody body =
         entry->sourceKind == SourceLocalFile ? &ConvertThreadEntry : &DownloadThreadEntry;
     const JobSlot first =

@@ -43,6 +43,10 @@ struct JobContext {
     std::atomic<std::uint8_t> encoderMissingTold{0};
     // How long a transfer may receive nothing before it fails.
     long transferStallMs = HttpStallLimitMs;
+    // A download's stream stays in the temporary folder after a Stop, a failure and a
+    // conversion (see KeptDownload.h), so that Resume continues it and a finished entry converts
+    // again; otherwise every run's files are gone when it ends (the command line leaves nothing).
+    bool keepDownloads = false;
     // The plans of list items added from one answer, until each item's run takes its own.
     ListPlans listPlans;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "convert/Encoder.h"
 #include "jobs/JobCallbacks.h"
 
 namespace {
@@ -62,14 +63,21 @@ int HalfProgress(ProgressInfo* info) {
 // Checked while both halves run: a Stop of the entry reaches a half that waits for the network.
 constexpr auto StopCheck = std::chrono::milliseconds(50);
 
+// A half kept whole from an earlier run counts as received at once.
+void ReportWhole(Half* half, const char* path) {
+    ProgressInfo info{};
+    info.bytesDone = FileSizeOf(path);
+    info.totalBytes = info.bytesDone;
+    info.phase = PhaseReceiving;
+    info.context = half;
+    HalfProgress(&info);
+}
+
 } // namespace
 
-int FetchPair(VideoEntry* entry, const StreamSource& source, const char* pictureFile,
-              const char* soundFile, const HttpFileRules& rules, HttpFailure* failure) {
+int FetchPair(VideoEntry* entry, FileFetch fetches[2], HttpFailure* failure) {
     PairProgress pair(entry);
     Half halves[2] = {{&pair, 0, HttpCancelled, {}}, {&pair, 1, HttpCancelled, {}}};
-    const StreamRequest* requests[2] = {&source.stream, &source.sound};
-    const char* files[2] = {pictureFile, soundFile};
     std::mutex lock;
     std::condition_variable ended;
     int running = 2;
@@ -78,8 +86,13 @@ int FetchPair(VideoEntry* entry, const StreamSource& source, const char* picture
         for (int i = 0; i < 2; ++i) {
             threads[i] = std::jthread([&, i] {
                 Half& half = halves[i];
-                half.result = FetchRequest(*requests[i], files[i], rules, &HalfProgress, &half,
-                                           &pair.stop(), &half.failure);
+                if (fetches[i].whole) {
+                    ReportWhole(&half, fetches[i].path);
+                    half.result = HttpComplete;
+                } else {
+                    half.result = FetchFile(&fetches[i], &HalfProgress, &half, &pair.stop(),
+                                            &half.failure);
+                }
                 if (half.result != HttpComplete) pair.stop().store(1);
                 std::lock_guard<std::mutex> guard(lock);
                 --running;

@@ -81,6 +81,19 @@ std::int64_t ParseContentLength(std::string_view value) {
     return length;
 }
 
+// "bytes 100-199/1000": the first byte and the whole length ("*" or anything unreadable: -1).
+void ParseContentRange(std::string_view value, std::int64_t* first, std::int64_t* total) {
+    *first = -1;
+    *total = -1;
+    if (!StartsWithNoCase(value, "bytes ")) return;
+    value.remove_prefix(6);
+    const std::size_t dash = value.find('-');
+    const std::size_t slash = value.find('/');
+    if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) return;
+    *first = ParseContentLength(value.substr(0, dash));
+    *total = ParseContentLength(value.substr(slash + 1));
+}
+
 // libcurl's own wait looks at a silent connection only once a second. With a cancel source a
 // transfer waits in steps of HttpCancelPollMs instead, and every step calls its progress function,
 // so a stop reaches a stalled transfer (and the shutdown that waits for it) soon. Returns the
@@ -155,9 +168,13 @@ public:
         }
         char range[48];
         if (rules_.rangeFirst >= 0) {
-            std::snprintf(range, sizeof range, "%lld-%lld",
-                          static_cast<long long>(rules_.rangeFirst),
-                          static_cast<long long>(rules_.rangeLast));
+            if (rules_.rangeLast >= 0)
+                std::snprintf(range, sizeof range, "%lld-%lld",
+                              static_cast<long long>(rules_.rangeFirst),
+                              static_cast<long long>(rules_.rangeLast));
+            else
+                std::snprintf(range, sizeof range, "%lld-",
+                              static_cast<long long>(rules_.rangeFirst));
             curl_easy_setopt(h, CURLOPT_RANGE, range);
         }
         lastActivityTick_ = TickCount();
@@ -180,6 +197,7 @@ private:
         // Stopped through the cancel source before any header: nothing was opened or created.
         if (!headersDone_) {
             if (stoppedWaiting_) return HttpCancelled;
+            if (changed_) return failWith(HttpUrlFailed, "the server no longer sends the same file");
             if (notMedia_) return failWith(HttpNotMedia, "the answer is no media file");
             if (failure_ != nullptr && failure_->text[0] == '\0')
                 fail(stalled_ ? stallText() : curlText());
@@ -193,7 +211,7 @@ private:
         if (RecordStream_Flush(stream_.get()) == 0) writeFailed_ = true;
         stream_.reset();
         if (complete && !writeFailed_) return HttpComplete;
-        RemoveDestination(path_);
+        if (!rules_.keepPartial) RemoveDestination(path_);
         if (info_.cancel != 0) return HttpCancelled;
         // A file that could not be written in full (a full disk) is no download.
         if (diskLow_) return failWith(HttpFileFailed, "too little free space is left on the disk");
@@ -258,8 +276,16 @@ private:
         info_.totalBytes = contentLength_;
         info_.bytesDone = 0;
         startTick_ = TickCount();
+        if (rules_.answer != nullptr) {
+            HttpAnswer& answer = *rules_.answer;
+            curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &answer.status);
+            answer.wholeLength = answer.status == 206 ? rangeTotal_ : contentLength_;
+            answer.etag = etag_;
+            answer.lastModified = lastModified_;
+            answer.wholeBody = wholeBody_;
+        }
         report(PhaseReceiving);
-        const int mode = rules_.rangeFirst >= 0 ? StreamAppend : StreamWrite;
+        const int mode = rules_.rangeFirst >= 0 && !wholeBody_ ? StreamAppend : StreamWrite;
         stream_.reset(RecordStream_Open(path_, mode));
         if (!stream_) return false;
         regularDestination_ = IsRegularFile(path_);
@@ -314,6 +340,10 @@ private:
             sawLocation_ = false;
             contentLength_ = -1;
             contentType_.clear();
+            etag_.clear();
+            lastModified_.clear();
+            rangeStart_ = -1;
+            rangeTotal_ = -1;
             return true;
         }
         if (TrimSpace(line).empty()) {
@@ -334,6 +364,11 @@ private:
                 }
                 return false;
             }
+            if (!rangeFits(code)) {
+                changed_ = true;
+                if (rules_.answer != nullptr) rules_.answer->changed = true;
+                return false;
+            }
             return beginBody();
         }
         const std::size_t colon = line.find(':');
@@ -346,8 +381,32 @@ private:
             contentLength_ = ParseContentLength(value);
         } else if (name.size() == 12 && StartsWithNoCase(name, "Content-Type")) {
             contentType_.assign(TrimSpace(value));
+        } else if (name.size() == 4 && StartsWithNoCase(name, "ETag")) {
+            etag_.assign(TrimSpace(value));
+        } else if (name.size() == 13 && StartsWithNoCase(name, "Last-Modified")) {
+            lastModified_.assign(TrimSpace(value));
+        } else if (name.size() == 13 && StartsWithNoCase(name, "Content-Range")) {
+            ParseContentRange(TrimSpace(value), &rangeStart_, &rangeTotal_);
         }
         return true;
+    }
+
+    // Whether the final answer (status code) continues the file that was asked for from
+    // rangeFirst; a whole file (200) always does, written from the start.
+    bool rangeFits(long code) {
+        wholeBody_ = false;
+        if (rules_.rangeFirst <= 0) return true;
+        if (code != 206) {
+            wholeBody_ = true;
+            return true;
+        }
+        const auto differs = [](const std::string& expected, const std::string& given) {
+            return !expected.empty() && expected != given;
+        };
+        return rangeStart_ == rules_.rangeFirst &&
+               (rules_.expectLength < 0 || rangeTotal_ == rules_.expectLength) &&
+               !differs(rules_.expectEtag, etag_) &&
+               !differs(rules_.expectLastModified, lastModified_);
     }
 
     // Returns false to stop the transfer: what else arrived with this piece is never read.
@@ -429,6 +488,15 @@ private:
     bool cut_ = false;
     std::int64_t contentLength_ = -1;
     std::string contentType_;
+    std::string etag_;
+    std::string lastModified_;
+    // From Content-Range: the first byte sent and the whole file's length (-1: not given).
+    std::int64_t rangeStart_ = -1;
+    std::int64_t rangeTotal_ = -1;
+    // The answer to a range from above 0 is the whole file.
+    bool wholeBody_ = false;
+    // The answer to a range is of another file: nothing was written.
+    bool changed_ = false;
     std::int64_t checkedAtBytes_ = 0;
     std::uint32_t startTick_ = 0;
     std::uint32_t lastActivityTick_ = 0;

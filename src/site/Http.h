@@ -46,6 +46,20 @@ inline constexpr std::int64_t HttpPageLimitBytes = 4 * 1024 * 1024;
 // A transfer stops before the destination's file system has less than this left free.
 inline constexpr std::int64_t HttpKeepFreeBytes = 64 * 1024 * 1024;
 
+// What the final answer said of the file, once its headers are in.
+struct HttpAnswer {
+    // 0 while no final answer came.
+    long status = 0;
+    // The whole file's length: a 206's Content-Range total, else the Content-Length; -1 unknown.
+    std::int64_t wholeLength = -1;
+    std::string etag;
+    std::string lastModified;
+    // A range was asked for but the whole file came; it was written from its start.
+    bool wholeBody = false;
+    // Refused: a range of a file other than the one continued (see HttpFileRules::expectLength).
+    bool changed = false;
+};
+
 // What HttpGetToFile accepts besides the defaults of every transfer.
 struct HttpFileRules {
     // An answer with a status of 400 or more fails with HttpUrlFailed; nothing is stored.
@@ -63,10 +77,24 @@ struct HttpFileRules {
     // Request headers to send, "Name: value" each; one named User-Agent takes the place of the
     // agent argument.
     std::vector<std::string> headers;
-    // Only these bytes of the file (first to last, both counted), appended to the destination,
-    // which is kept as it is before the body. -1: the whole file into an emptied destination.
+    // Only these bytes of the file (first to last, both counted; a last of -1: to the end),
+    // appended to the destination, which is kept as it is before the body. A first of -1: the
+    // whole file into an emptied destination. A server that answers a range from a first above 0
+    // with the whole file (200) has its body written from the destination's start instead:
+    // a whole file is never appended to a part of it.
     std::int64_t rangeFirst = -1;
     std::int64_t rangeLast = -1;
+    // Continuing a file (rangeFirst above 0): a 206 whose range starts elsewhere, whose whole
+    // length is not expectLength (when not -1), or whose ETag or Last-Modified is not the one
+    // given here (where one is given) is refused before a byte is written: HttpUrlFailed, with
+    // answer->changed set.
+    std::int64_t expectLength = -1;
+    std::string expectEtag;
+    std::string expectLastModified;
+    // A cancelled or failed transfer leaves what it wrote, for a later run to continue.
+    bool keepPartial = false;
+    // Receives what the final answer said (may be null); filled before the first body report.
+    HttpAnswer* answer = nullptr;
 };
 
 inline constexpr int HttpFailureTextSize = 256;
@@ -94,7 +122,8 @@ using ProgressCallback = int (*)(ProgressInfo* info);
 // Reports: phase 0, 1, 2 once the headers are in, 2 after each chunk (before the chunk is
 // written), then 3, or 4 when cancelled; the last report is made on every path.
 // A destination that cannot be written in full (a full disk) stops the transfer with
-// HttpFileFailed. A cancelled or failed destination is removed when it is a regular file.
+// HttpFileFailed. A cancelled or failed destination is removed when it is a regular file (unless
+// rules.keepPartial).
 //
 // cancelSource (may be null) is a flag that another thread may set. The transfer watches it
 // while it waits for the network (every HttpCancelPollMs, also when no byte arrives), so a

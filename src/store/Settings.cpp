@@ -67,6 +67,14 @@ bool ReadLimit(RecordStream* stream, std::int16_t* limit) {
     return true;
 }
 
+// A count of days or gigabytes is taken only within its range; otherwise the default stays.
+bool ReadBounded(RecordStream* stream, std::int16_t* value, int lowest, int highest) {
+    std::int16_t stored = 0;
+    if (!ReadField(stream, &stored)) return false;
+    if (stored >= lowest && stored <= highest) *value = stored;
+    return true;
+}
+
 // A choice from a list is taken only when the list has it; otherwise the default stays.
 bool ReadChoice(RecordStream* stream, std::uint8_t* choice, int count) {
     std::uint8_t stored = 0;
@@ -105,6 +113,8 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
     settings->maxTransfers = DefaultTransferLimit;
     settings->updateExtractorWeekly = 1;
     settings->cookiesBrowser = 0;
+    settings->keepDays = DefaultKeepDays;
+    settings->keepGigabytes = DefaultKeepGigabytes;
 }
 
 int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome) {
@@ -136,7 +146,9 @@ int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome) 
             ReadField(in, &settings->checkForUpdates) && ReadLimit(in, &settings->maxConversions) &&
             ReadLimit(in, &settings->maxTransfers) &&
             ReadField(in, &settings->updateExtractorWeekly) &&
-            ReadChoice(in, &settings->cookiesBrowser, CookieBrowserCount);
+            ReadChoice(in, &settings->cookiesBrowser, CookieBrowserCount) &&
+            ReadBounded(in, &settings->keepDays, MinKeepDays, MaxKeepDays) &&
+            ReadBounded(in, &settings->keepGigabytes, MinKeepGigabytes, MaxKeepGigabytes);
     }
     return 1;
 }
@@ -160,6 +172,8 @@ int SaveSettings(const AppSettings* settings, const char* path) {
         RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->maxTransfers));
         RecordStream_Write(out, &settings->updateExtractorWeekly, 1);
         RecordStream_Write(out, &settings->cookiesBrowser, 1);
+        RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->keepDays));
+        RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->keepGigabytes));
     });
 }
 

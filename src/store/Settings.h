@@ -36,18 +36,29 @@ struct AppSettings {
     // and the browser whose cookies the extractor reads (an index of CookieBrowsers, 0: none).
     std::uint8_t updateExtractorWeekly;
     std::uint8_t cookiesBrowser;
+    // Appended after those: downloads kept for converting again and for Resume go once they are
+    // older than keepDays days, and the oldest go while all of them take more than keepGigabytes.
+    std::int16_t keepDays;
+    std::int16_t keepGigabytes;
 };
 
 // The limits that the settings accept; a stored value outside them loads as the default.
 inline constexpr int MinJobLimit = 1;
 inline constexpr int MaxJobLimit = 99;
 inline constexpr int DefaultTransferLimit = 4;
+inline constexpr int MinKeepDays = 1;
+inline constexpr int MaxKeepDays = 365;
+inline constexpr int DefaultKeepDays = 7;
+inline constexpr int MinKeepGigabytes = 1;
+inline constexpr int MaxKeepGigabytes = 9999;
+inline constexpr int DefaultKeepGigabytes = 5;
 // The number of processor cores, within MinJobLimit .. MaxJobLimit.
 int DefaultConversionLimit();
 
 // Preset 1, all panels and tips shown, never checked for updates, the update check on, one
 // conversion per core and DefaultTransferLimit transfers at once, the weekly extractor update on,
-// no browser's cookies. With a data folder the
+// no browser's cookies, downloads kept DefaultKeepDays days and DefaultKeepGigabytes GB at most.
+// With a data folder the
 // destination and temporary folders default to its "Download" and "Temp" subfolders; without
 // one (nullptr or empty) all three folders are empty.
 void SetDefaultSettings(AppSettings* settings, const char* dataFolder = nullptr);

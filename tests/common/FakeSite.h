@@ -134,7 +134,15 @@ public:
         else
             std::filesystem::remove(folder_.path("version.hold"));
     }
-    // One line per request so far: "GET <address as asked> <User-Agent>".
+    // Writes (or with nullptr removes) a file of the state folder that changes how the site
+    // answers (see README.md, "ranged").
+    void setStateFile(const std::string& name, const char* text) const {
+        if (text != nullptr)
+            folder_.write(name, text);
+        else
+            std::filesystem::remove(folder_.path(name));
+    }
+    // One line per request so far: "GET <address as asked> <User-Agent>" and the Range asked.
     std::vector<std::string> requests() const {
         std::vector<std::string> lines;
         std::string all = Sandbox::read(folder_.path("requests.log"));

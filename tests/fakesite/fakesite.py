@@ -32,6 +32,7 @@ VIDEOS = {
     "nolength": {"title": "Clip Without Length", "flv": "clip", "stream": "nolength"},
     "cut": {"title": "Cut Clip", "flv": "clip", "stream": "cut"},
     "slow": {"title": "Slow Clip", "flv": "clip", "stream": "slow"},
+    "ranged": {"title": "Ranged Clip", "flv": "clip", "stream": "ranged"},
     "stall": {"title": "Stalled Clip", "flv": "clip", "stream": "stall"},
     "reset": {"title": "Broken Clip", "flv": "clip", "stream": "reset"},
     "gone": {"title": "Gone Clip", "flv": "clip", "stream": "missing"},
@@ -116,6 +117,8 @@ SEGMENT_TYPES = {".m3u8": "application/vnd.apple.mpegurl", ".mpd": "application/
 STAND_IN_AGENT = "StandIn/1.0"
 
 SLOW_RATE = 32 * 1024  # bytes per second of the slow rows
+RANGED_RATE = 64 * 1024  # bytes per second of the ranged rows
+RANGED_LAST_MODIFIED = "Mon, 07 Dec 2026 10:00:00 GMT"
 PATTERN_PERIOD = 251  # /fake/bytes sends byte (offset % 251) at every offset
 PATTERN_BLOCK = bytes(i % PATTERN_PERIOD for i in range(PATTERN_PERIOD * 1024))
 
@@ -441,6 +444,47 @@ class Handler(BaseHTTPRequestHandler):
         piece = body[first:last + 1]
         self.write_paced(lambda offset, size: piece[offset:offset + size], len(piece), rate)
 
+    def state_file(self, name):
+        """The text of a file in the state folder, None when there is none."""
+        try:
+            with open(os.path.join(self.site.state_dir, name), encoding="utf-8") as f:
+                return f.read().strip()
+        except FileNotFoundError:
+            return None
+
+    def serve_ranged(self, body, content_type):
+        """A stream that can be continued: Accept-Ranges, an ETag and a Last-Modified, byte
+        ranges (If-Range honoured), at RANGED_RATE. Files in the state folder change it:
+        ranged.etag holds another ETag (the file changed), ranged.grow makes the file longer,
+        ranged.ignore answers every range with the whole file (200)."""
+        etag = self.state_file("ranged.etag") or '"clip-1"'
+        if self.state_file("ranged.grow") is not None:
+            body = body + pattern(0, 4096)
+        asked = re.match(r"bytes=(\d+)-(\d*)$", self.headers.get("Range", ""))
+        condition = self.headers.get("If-Range")
+        if condition is not None and condition not in (etag, RANGED_LAST_MODIFIED):
+            asked = None
+        if self.state_file("ranged.ignore") is not None:
+            asked = None
+        first, last = 0, len(body) - 1
+        if asked:
+            first = int(asked.group(1))
+            last = min(int(asked.group(2)) if asked.group(2) else last, last)
+            if first >= len(body):
+                return self.send_body(error_page(416, "Range Not Satisfiable"), status=416)
+        self.send_response(206 if asked else 200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Accept-Ranges", "bytes")
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", RANGED_LAST_MODIFIED)
+        if asked:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (first, last, len(body)))
+        self.send_header("Content-Length", str(last - first + 1))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        piece = body[first:last + 1]
+        self.write_paced(lambda offset, size: piece[offset:offset + size], len(piece), RANGED_RATE)
+
     def release(self, path):
         """/<mode>/<release>/<file>: a file of the folder releases/<release> in the state folder,
         sent as the mode says (see the README)."""
@@ -498,6 +542,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(body[:len(body) // 2], content_type="video/x-flv", length="none")
         if kind == "slow":
             return self.send_body(body, content_type="video/x-flv", rate=SLOW_RATE)
+        if kind == "ranged":
+            return self.serve_ranged(body, "video/x-flv")
         if kind == "stall":
             return self.stall(len(body), b"")
         if kind == "reset":

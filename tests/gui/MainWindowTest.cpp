@@ -333,6 +333,7 @@ void MainWindowTest::menusHaveEveryCaptionAndShortcut() {
         {window->Resume2, "&Resume Download", key(Qt::Key_R, Qt::ControlModifier)},
         {window->OpenOutputFolder2, "&Open Destination Folder", {}},
         {window->PlayVideo2, "&Play Video", {}},
+        {window->ConvertAgain1, "Convert A&gain As...", {}},
         {window->Details1, "De&tails", {}},
     };
     for (const Row& row : rows) {
@@ -362,7 +363,7 @@ void MainWindowTest::menusHaveEveryCaptionAndShortcut() {
              QStringLiteral("Index1 TipoftheDay1 N7 ProgramHomePage1 UpdateExtractor1 About1"));
     QCOMPARE(names(window->PopupMenu1),
              QStringLiteral("AddVideo2 ConvertLocalVideos1 DeleteEntry2 N4 Stop2 Resume2 "
-                            "N6 OpenOutputFolder2 PlayVideo2 N7 Details1"));
+                            "N6 OpenOutputFolder2 PlayVideo2 ConvertAgain1 N7 Details1"));
     QCOMPARE(HelpContextOf(window->File1), MainMenuHelpContext);
     QCOMPARE(HelpContextOf(window->Help1), MainMenuHelpContext);
 }

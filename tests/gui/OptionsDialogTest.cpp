@@ -326,7 +326,7 @@ private slots:
         QVERIFY(EditSettings(&dialog, &settings));
         QCOMPARE(std::strlen(settings.destFolder), std::size_t{261});
         QCOMPARE(dialog.property("helpContext").toInt(), 10);
-        QCOMPARE(dialog.size(), QSize(355, 405));
+        QCOMPARE(dialog.size(), QSize(355, 453));
     }
 };
 

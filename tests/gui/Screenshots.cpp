@@ -19,6 +19,7 @@
 #include "ModalDriver.h"
 #include "app/AboutDialog.h"
 #include "app/EntryDialog.h"
+#include "app/ConvertAgainDialog.h"
 #include "app/OptionsDialog.h"
 #include "app/TipDialog.h"
 
@@ -110,6 +111,15 @@ int main(int argc, char* argv[]) {
     window->TipoftheDay1Click();
     GrabDialog<TFAbout>(prefix + QStringLiteral("-about.png"));
     window->About1Click();
+    // The finished clip keeps its download, so it may be converted again.
+    VideoEntry* finished = EntryAt(window->state().entryList.get(), 0);
+    KeptDownload kept;
+    kept.files[KeptPicture].name = KeptDownloadName(finished->source, "", KeptPicture);
+    kept.complete = true;
+    SetKeptDownload(finished, kept);
+    window->LVBook->lvdGoto(0);
+    GrabDialog<TFConvertAgain>(prefix + QStringLiteral("-convert-again.png"));
+    window->ConvertAgain1Click();
     // A release server that takes the connection and never answers keeps the dialog up.
     QTcpServer silent;
     silent.listen(QHostAddress::LocalHost);

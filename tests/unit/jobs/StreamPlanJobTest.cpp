@@ -12,6 +12,7 @@
 #include "JobsFixture.h"
 #include "ProbedMedia.h"
 #include "common/FakeSite.h"
+#include "common/MediaProbe.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/FailureReasons.h"
 #include "support/ChildProcess.h"
@@ -161,6 +162,61 @@ TEST_F(StreamPlanJobTest, StreamsWithoutAnyLengthAreJudgedByTheExtractorsFigure)
 
 // The stand-in's items are named so; a name ending in a digit would gain the old rule's mark.
 const char* const Numbers[] = {"One", "Two", "Three"};
+
+// Kept, a pair stopped halfway continues each half from its own first missing byte (a half
+// that had arrived whole is not asked for again), and the result is whole.
+TEST_F(StreamPlanJobTest, AStoppedPairContinuesBothHalves) {
+    context.keepDownloads = true;
+    usePreset("mp4-480");
+    ASSERT_EQ(AddWatchEntry(context, FakeSite::todayUrl("/slowpair").c_str()).kind,
+              AddOutcome::Added);
+    VideoEntry* pair = entry(0);
+    ASSERT_TRUE(WaitServing(
+        [&] {
+            // The total is known once both halves' are.
+            const std::int64_t total = pair->totalBytes.load();
+            return pair->status.load() == StatusDownloading && total > 0 &&
+                   pair->bytesDone.load() * 2 >= total;
+        },
+        std::chrono::seconds(30)));
+    ASSERT_TRUE(StopDownload(context, 0));
+    ASSERT_TRUE(WaitUntilIdle(0));
+    ASSERT_EQ(pair->status.load(), StatusCancelled);
+    const KeptDownload kept = CopyKeptDownload(pair);
+    std::int64_t sizes[2] = {};
+    for (int half = 0; half < 2; ++half) {
+        const KeptFile& file = kept.files[half];
+        ASSERT_TRUE(IsKeptDownloadName(file.name)) << file.name;
+        sizes[half] = static_cast<std::int64_t>(
+            std::filesystem::file_size(tempFolder() + "/" + file.name));
+        EXPECT_LE(sizes[half], file.length);
+    }
+    // Half of the bytes had arrived; one half may not have written its first chunk yet.
+    EXPECT_GT(sizes[KeptPicture] + sizes[KeptSound], 0);
+    EXPECT_LT(sizes[KeptPicture] + sizes[KeptSound],
+              kept.files[KeptPicture].length + kept.files[KeptSound].length);
+
+    ASSERT_TRUE(ResumeDownload(context, 0));
+    ASSERT_TRUE(WaitUntilIdle(0));
+    ExpectWhole(0, "Stand-in Slow Pair", true);
+    const char* parts[2] = {"slow/picture.mp4 ", "slow/sound.m4a "};
+    for (int half = 0; half < 2; ++half) {
+        SCOPED_TRACE(parts[half]);
+        const std::int64_t length = kept.files[half].length;
+        EXPECT_EQ(Requested(parts[half]), sizes[half] < length ? 2 : 1);
+        // A part continues from its end; an empty one is fetched whole, without a range.
+        EXPECT_EQ(Requested(std::string(parts[half]) + "StandIn/1.0 bytes="),
+                  sizes[half] > 0 && sizes[half] < length ? 1 : 0);
+        if (sizes[half] > 0 && sizes[half] < length) {
+            EXPECT_EQ(Requested(std::string(parts[half]) + "StandIn/1.0 bytes=" +
+                                std::to_string(sizes[half]) + "-"),
+                      1);
+        }
+        EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(
+                      tempFolder() + "/" + kept.files[half].name)),
+                  length);
+    }
+}
 
 TEST_F(StreamPlanJobTest, AListAddsOneEntryPerVideoAfterItsOwn) {
     usePreset("mp4-480");

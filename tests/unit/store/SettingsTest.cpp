@@ -36,6 +36,8 @@ AppSettings StoredSettings() {
     settings.maxTransfers = 17;
     settings.updateExtractorWeekly = 0;
     settings.cookiesBrowser = 2;
+    settings.keepDays = 30;
+    settings.keepGigabytes = 12;
     return settings;
 }
 
@@ -54,6 +56,8 @@ void ExpectSameSettings(const AppSettings& expected, const AppSettings& actual) 
     EXPECT_EQ(expected.maxTransfers, actual.maxTransfers);
     EXPECT_EQ(expected.updateExtractorWeekly, actual.updateExtractorWeekly);
     EXPECT_EQ(expected.cookiesBrowser, actual.cookiesBrowser);
+    EXPECT_EQ(expected.keepDays, actual.keepDays);
+    EXPECT_EQ(expected.keepGigabytes, actual.keepGigabytes);
 }
 
 TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
@@ -108,9 +112,11 @@ TEST(SettingsFile, SavesTheExactLayout) {
         0x11, 0x00,                                 // maxTransfers
         0x00,                                       // updateExtractorWeekly
         0x02,                                       // cookiesBrowser
+        0x1E, 0x00,                                 // keepDays
+        0x0C, 0x00,                                 // keepGigabytes
     };
     expected.append(reinterpret_cast<const char*>(tail), sizeof tail);
-    EXPECT_EQ(131u + 1 + 4 + 5 + 6 + 2, expected.size());
+    EXPECT_EQ(131u + 1 + 4 + 5 + 6 + 2 + 4, expected.size());
     EXPECT_EQ(expected, Sandbox::read(path));
 }
 
@@ -182,7 +188,8 @@ TEST(SettingsFile, DamagedFiles) {
     // A file written before the two limits existed ends after showTips.
     const std::string older = Header() + Folders() + Values();
     const std::string limited = older + Limits(3, 17);
-    const std::string whole = limited + std::string("\x00\x02", 2);
+    const std::string extractor = limited + std::string("\x00\x02", 2);
+    const std::string whole = extractor + U16Bytes(30) + U16Bytes(12);
     const std::vector<DamageRow> rows = {
         {"no file content", "", 0, 0},
         {"shorter than the signature", "VidferrySett", 0, 0},
@@ -203,13 +210,19 @@ TEST(SettingsFile, DamagedFiles) {
         {"ends before the transfers limit", older + U16Bytes(3), 1, 11},
         {"over-long folder is skipped",
          Header() + String16Bytes(std::string(300, 'x')) + String16Bytes("/tmp/x") +
-             String16Bytes("/local/") + Values() + Limits(3, 17) + std::string("\x00\x02", 2),
-         1, 14, 0},
+             String16Bytes("/local/") + Values() + Limits(3, 17) + std::string("\x00\x02", 2) +
+             U16Bytes(30) + U16Bytes(12),
+         1, 16, 0},
         {"written before the extractor fields", limited, 1, 12},
         {"written before the cookies' browser", limited + std::string(1, '\0'), 1, 13},
         {"a browser the list lacks keeps the default", limited + std::string("\x00\x63", 2), 1, 13},
-        {"bytes after the last field", whole + "trailing garbage", 1, 14},
-        {"whole file", whole, 1, 14},
+        {"written before the kept downloads' bounds", extractor, 1, 14},
+        {"ends inside the days", extractor + "\x1E", 1, 14},
+        {"written before the gigabytes", extractor + U16Bytes(30), 1, 15},
+        {"days and gigabytes out of range keep the defaults",
+         extractor + U16Bytes(0) + U16Bytes(0xFFFF), 1, 14},
+        {"bytes after the last field", whole + "trailing garbage", 1, 16},
+        {"whole file", whole, 1, 16},
     };
     for (const DamageRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -236,6 +249,8 @@ TEST(SettingsFile, DamagedFiles) {
         if (n > 11) expected.maxTransfers = 17;
         if (n > 12) expected.updateExtractorWeekly = 0;
         if (n > 13) expected.cookiesBrowser = 2;
+        if (n > 14) expected.keepDays = 30;
+        if (n > 15) expected.keepGigabytes = 12;
         ExpectSameSettings(expected, loaded);
 
         // Only a file that gave every field up to showTips loaded whole.
