@@ -465,12 +465,39 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
         <source>the stream changed since its transfer stopped; it was fetched again from its start</source>
         <translation>das Video hat sich seit dem Anhalten geändert; es wurde von vorn heruntergeladen</translation>
     </message>
+    <message>
+        <source>the download could not continue where it stopped and started over</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>TFConvertAgain</name>
+    <message>
+        <source>Convert Again As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format:</source>
+        <translation type="unfinished">Videoformat:</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished">Videoformat</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished">&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished">&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -731,6 +758,10 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
         <source>Select Output Folder</source>
         <translation>Ausgabeordner wählen</translation>
     </message>
+    <message>
+        <source>Convert A&amp;gain As...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TFOptions</name>
@@ -817,6 +848,22 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
     <message>
         <source>Last update: %1</source>
         <translation>Zuletzt aktualisiert: %1</translation>
+    </message>
+    <message>
+        <source>Keep downloads (days):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep downloads (days)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep at most (GB):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep at most (GB)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -465,12 +465,39 @@ El archivo dañado se guardó como %s</translation>
         <source>the stream changed since its transfer stopped; it was fetched again from its start</source>
         <translation>el vídeo cambió desde que se detuvo la descarga; se descargó de nuevo desde el principio</translation>
     </message>
+    <message>
+        <source>the download could not continue where it stopped and started over</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>TFConvertAgain</name>
+    <message>
+        <source>Convert Again As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format:</source>
+        <translation type="unfinished">Formato de vídeo:</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished">Formato de vídeo</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished">&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished">&amp;Cancelar</translation>
     </message>
 </context>
 <context>
@@ -731,6 +758,10 @@ El archivo dañado se guardó como %s</translation>
         <source>Select Output Folder</source>
         <translation>Elegir carpeta de salida</translation>
     </message>
+    <message>
+        <source>Convert A&amp;gain As...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TFOptions</name>
@@ -817,6 +848,22 @@ El archivo dañado se guardó como %s</translation>
     <message>
         <source>Last update: %1</source>
         <translation>Última actualización: %1</translation>
+    </message>
+    <message>
+        <source>Keep downloads (days):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep downloads (days)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep at most (GB):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep at most (GB)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -465,12 +465,39 @@ Le fichier endommagé a été conservé sous %s</translation>
         <source>the stream changed since its transfer stopped; it was fetched again from its start</source>
         <translation>la vidéo a changé depuis l&apos;arrêt du téléchargement ; elle a été téléchargée de nouveau depuis le début</translation>
     </message>
+    <message>
+        <source>the download could not continue where it stopped and started over</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>TFConvertAgain</name>
+    <message>
+        <source>Convert Again As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format:</source>
+        <translation type="unfinished">Format vidéo :</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished">Format vidéo</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished">&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished">&amp;Annuler</translation>
     </message>
 </context>
 <context>
@@ -731,6 +758,10 @@ Le fichier endommagé a été conservé sous %s</translation>
         <source>Select Output Folder</source>
         <translation>Choisir le dossier de sortie</translation>
     </message>
+    <message>
+        <source>Convert A&amp;gain As...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TFOptions</name>
@@ -817,6 +848,22 @@ Le fichier endommagé a été conservé sous %s</translation>
     <message>
         <source>Last update: %1</source>
         <translation>Dernière mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>Keep downloads (days):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep downloads (days)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep at most (GB):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep at most (GB)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -101,7 +101,6 @@ bool KeptPaths(const VideoEntry* entry, const char* folder, char (&picture)[Path
     return KeptDownloadPath(folder, name, picture, PathBufferSize) &&
            KeptDownloadPath(folder, KeptHalfName(name, KeptSound), sound, PathBufferSize);
 }
-}
 
 VideoEntry* EntryAtRow(const JobContext& context, int row) {
     return row < 0 ? nullptr : EntryAt(context.entryList.get(), row);
