@@ -467,7 +467,7 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
     </message>
     <message>
         <source>the download could not continue where it stopped and started over</source>
-        <translation type="unfinished"></translation>
+        <translation>der Download konnte nicht dort fortgesetzt werden, wo er angehalten wurde, und begann von vorn</translation>
     </message>
 </context>
 <context>
@@ -481,7 +481,7 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
     <name>TFConvertAgain</name>
     <message>
         <source>Convert Again As</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut konvertieren als</translation>
     </message>
     <message>
         <source>Video Format:</source>
@@ -760,7 +760,7 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
     </message>
     <message>
         <source>Convert A&amp;gain As...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Erneut konvertieren als...</translation>
     </message>
 </context>
 <context>
@@ -851,19 +851,19 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
     </message>
     <message>
         <source>Keep downloads (days):</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufbewahren (Tage):</translation>
     </message>
     <message>
         <source>Keep downloads (days)</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloads aufbewahren (Tage)</translation>
     </message>
     <message>
         <source>Keep at most (GB):</source>
-        <translation type="unfinished"></translation>
+        <translation>Höchstens (GB):</translation>
     </message>
     <message>
         <source>Keep at most (GB)</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloads höchstens aufbewahren (GB)</translation>
     </message>
 </context>
 <context>

@@ -467,7 +467,7 @@ El archivo dañado se guardó como %s</translation>
     </message>
     <message>
         <source>the download could not continue where it stopped and started over</source>
-        <translation type="unfinished"></translation>
+        <translation>la descarga no pudo continuar donde se detuvo y empezó de nuevo</translation>
     </message>
 </context>
 <context>
@@ -481,7 +481,7 @@ El archivo dañado se guardó como %s</translation>
     <name>TFConvertAgain</name>
     <message>
         <source>Convert Again As</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir de nuevo como</translation>
     </message>
     <message>
         <source>Video Format:</source>
@@ -760,7 +760,7 @@ El archivo dañado se guardó como %s</translation>
     </message>
     <message>
         <source>Convert A&amp;gain As...</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir de &amp;nuevo como...</translation>
     </message>
 </context>
 <context>
@@ -851,19 +851,19 @@ El archivo dañado se guardó como %s</translation>
     </message>
     <message>
         <source>Keep downloads (days):</source>
-        <translation type="unfinished"></translation>
+        <translation>Conservar (días):</translation>
     </message>
     <message>
         <source>Keep downloads (days)</source>
-        <translation type="unfinished"></translation>
+        <translation>Conservar descargas (días)</translation>
     </message>
     <message>
         <source>Keep at most (GB):</source>
-        <translation type="unfinished"></translation>
+        <translation>Máximo (GB):</translation>
     </message>
     <message>
         <source>Keep at most (GB)</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargas conservadas como máximo (GB)</translation>
     </message>
 </context>
 <context>

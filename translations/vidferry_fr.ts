@@ -467,7 +467,7 @@ Le fichier endommagé a été conservé sous %s</translation>
     </message>
     <message>
         <source>the download could not continue where it stopped and started over</source>
-        <translation type="unfinished"></translation>
+        <translation>le téléchargement n&apos;a pas pu reprendre là où il s&apos;était arrêté et a recommencé depuis le début</translation>
     </message>
 </context>
 <context>
@@ -481,7 +481,7 @@ Le fichier endommagé a été conservé sous %s</translation>
     <name>TFConvertAgain</name>
     <message>
         <source>Convert Again As</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir de nouveau en</translation>
     </message>
     <message>
         <source>Video Format:</source>
@@ -760,7 +760,7 @@ Le fichier endommagé a été conservé sous %s</translation>
     </message>
     <message>
         <source>Convert A&amp;gain As...</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir de &amp;nouveau en...</translation>
     </message>
 </context>
 <context>
@@ -851,19 +851,19 @@ Le fichier endommagé a été conservé sous %s</translation>
     </message>
     <message>
         <source>Keep downloads (days):</source>
-        <translation type="unfinished"></translation>
+        <translation>Conserver (jours) :</translation>
     </message>
     <message>
         <source>Keep downloads (days)</source>
-        <translation type="unfinished"></translation>
+        <translation>Conserver les téléchargements (jours)</translation>
     </message>
     <message>
         <source>Keep at most (GB):</source>
-        <translation type="unfinished"></translation>
+        <translation>Au plus (Go) :</translation>
     </message>
     <message>
         <source>Keep at most (GB)</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargements conservés au plus (Go)</translation>
     </message>
 </context>
 <context>

@@ -467,7 +467,7 @@ O arquivo danificado foi guardado como %s</translation>
     </message>
     <message>
         <source>the download could not continue where it stopped and started over</source>
-        <translation type="unfinished"></translation>
+        <translation>o download não pôde continuar de onde parou e recomeçou do início</translation>
     </message>
 </context>
 <context>
@@ -481,7 +481,7 @@ O arquivo danificado foi guardado como %s</translation>
     <name>TFConvertAgain</name>
     <message>
         <source>Convert Again As</source>
-        <translation type="unfinished"></translation>
+        <translation>Converter novamente como</translation>
     </message>
     <message>
         <source>Video Format:</source>
@@ -760,7 +760,7 @@ O arquivo danificado foi guardado como %s</translation>
     </message>
     <message>
         <source>Convert A&amp;gain As...</source>
-        <translation type="unfinished"></translation>
+        <translation>Converter &amp;novamente como...</translation>
     </message>
 </context>
 <context>
@@ -851,19 +851,19 @@ O arquivo danificado foi guardado como %s</translation>
     </message>
     <message>
         <source>Keep downloads (days):</source>
-        <translation type="unfinished"></translation>
+        <translation>Manter (dias):</translation>
     </message>
     <message>
         <source>Keep downloads (days)</source>
-        <translation type="unfinished"></translation>
+        <translation>Manter downloads (dias)</translation>
     </message>
     <message>
         <source>Keep at most (GB):</source>
-        <translation type="unfinished"></translation>
+        <translation>No máximo (GB):</translation>
     </message>
     <message>
         <source>Keep at most (GB)</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloads mantidos no máximo (GB)</translation>
     </message>
 </context>
 <context>
