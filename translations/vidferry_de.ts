@@ -485,19 +485,19 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
     </message>
     <message>
         <source>Video Format:</source>
-        <translation type="unfinished">Videoformat:</translation>
+        <translation>Videoformat:</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished">Videoformat</translation>
+        <translation>Videoformat</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished">&amp;OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished">&amp;Abbrechen</translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>

@@ -485,19 +485,19 @@ El archivo dañado se guardó como %s</translation>
     </message>
     <message>
         <source>Video Format:</source>
-        <translation type="unfinished">Formato de vídeo:</translation>
+        <translation>Formato de vídeo:</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished">Formato de vídeo</translation>
+        <translation>Formato de vídeo</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished">&amp;Aceptar</translation>
+        <translation>&amp;Aceptar</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished">&amp;Cancelar</translation>
+        <translation>&amp;Cancelar</translation>
     </message>
 </context>
 <context>

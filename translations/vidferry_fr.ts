@@ -485,19 +485,19 @@ Le fichier endommagé a été conservé sous %s</translation>
     </message>
     <message>
         <source>Video Format:</source>
-        <translation type="unfinished">Format vidéo :</translation>
+        <translation>Format vidéo :</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished">Format vidéo</translation>
+        <translation>Format vidéo</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished">&amp;OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished">&amp;Annuler</translation>
+        <translation>&amp;Annuler</translation>
     </message>
 </context>
 <context>
