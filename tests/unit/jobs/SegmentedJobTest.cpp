@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "JobsFixture.h"
-#include "ProbedMedia.h"
+#include "common/MediaProbe.h"
 #include "common/FakeSite.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/FailureReasons.h"

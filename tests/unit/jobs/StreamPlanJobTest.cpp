@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "JobsFixture.h"
-#include "ProbedMedia.h"
 #include "common/FakeSite.h"
 #include "common/MediaProbe.h"
 #include "jobs/DownloadJob.h"
