@@ -180,6 +180,8 @@ int LoadEntryExtras(EntryList* list, const char* path) {
 }
 
 std::string EntryExtrasPath(const char* listPath) {
+    // No list, no companion: callers may pass none.
+    if (listPath == nullptr || listPath[0] == '\0') return {};
     std::string path(listPath);
     constexpr std::string_view extension = ".dat";
     const std::size_t slash = path.rfind('/');

@@ -12,7 +12,8 @@ struct EntryList;
 // The layout's version; a file of another version is not read.
 inline constexpr std::uint32_t EntryExtrasVersion = 1;
 
-// The companion's path beside the list at listPath: "entries.dat" has "entries-extras.dat".
+// The companion's path beside the list at listPath: "entries.dat" has "entries-extras.dat";
+// empty when there is no list path.
 std::string EntryExtrasPath(const char* listPath);
 
 // 1 when the whole file was written and replaced the previous one, else 0 (the old file stays).
