@@ -8,21 +8,13 @@
 
 #include "entries/EntryList.h"
 #include "entries/VideoEntry.h"
+#include "support/StableHash.h"
 
 namespace {
 
 constexpr std::string_view NamePrefix = "vidferry-";
 constexpr std::string_view HalfSuffixes[2] = {"-picture.part", "-sound.part"};
 constexpr std::size_t HashDigits = 16;
-
-// FNV-1a: stable from run to run and from build to build, unlike std::hash.
-std::uint64_t StableHash(std::string_view text, std::uint64_t hash) {
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
 
 bool IsLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -48,7 +40,7 @@ bool StemTaken(const EntryList* list, const VideoEntry* entry, std::string_view 
 
 std::string KeptDownloadName(std::string_view source, std::string_view listItemId, int half,
                              std::uint32_t variant) {
-    std::uint64_t hash = StableHash(source, 0xcbf29ce484222325ULL);
+    std::uint64_t hash = StableHash(source);
     hash = StableHash("\n", hash);
     hash = StableHash(listItemId, hash);
     if (variant != 0) hash = StableHash(std::to_string(variant), hash);

@@ -20,6 +20,7 @@
 #include "site/SegmentTransfer.h"
 #include "support/FixedTexts.h"
 #include "support/OwnedFiles.h"
+#include "support/StableHash.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ constexpr int NameTries = 20;
 // The resume files are saved at most this often while pieces arrive (and always at the end).
 constexpr auto ResumeSaveInterval = std::chrono::milliseconds(500);
 constexpr const char* StreamSuffixes[] = {"v", "a"};
-
-std::uint64_t Fnv(const std::string& text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 bool IsHls(const StreamRequest& request) {
     return request.protocol.rfind("m3u8", 0) == 0;
@@ -210,7 +202,7 @@ int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
 std::string SegmentedWorkingStem(const VideoEntry* entry) {
     char stem[32];
     std::snprintf(stem, sizeof stem, "seg%016llx",
-                  static_cast<unsigned long long>(Fnv(std::string(entry->source) + '\n' +
+                  static_cast<unsigned long long>(StableHash(std::string(entry->source) + '\n' +
                                                       entry->listItemId + '\n' +
                                                       std::to_string(entry->preset))));
     return stem;

@@ -2,19 +2,13 @@
 
 #include <string_view>
 
+#include "support/StableHash.h"
+
 namespace {
 
-constexpr std::uint64_t FnvOffset = 14695981039346656037ull;
-constexpr std::uint64_t FnvPrime = 1099511628211ull;
-
 void Mix(std::uint64_t* hash, std::string_view bytes) {
-    for (const char c : bytes) {
-        *hash ^= static_cast<unsigned char>(c);
-        *hash *= FnvPrime;
-    }
-    // A separator, so that "ab"+"c" and "a"+"bc" differ.
-    *hash ^= 0xff;
-    *hash *= FnvPrime;
+    // A separator byte after each, so that "ab"+"c" and "a"+"bc" differ.
+    *hash = StableHash("\xff", StableHash(bytes, *hash));
 }
 
 void MixNumber(std::uint64_t* hash, std::int64_t number) {
@@ -70,7 +64,7 @@ std::string WithoutDotSegments(std::string_view path) {
 } // namespace
 
 std::uint64_t SegmentListHash(const SegmentList& list) {
-    std::uint64_t hash = FnvOffset;
+    std::uint64_t hash = StableHashStart;
     MixNumber(&hash, static_cast<std::int64_t>(list.pieces.size()));
     for (const SegmentPiece& piece : list.pieces) {
         Mix(&hash, piece.url);
