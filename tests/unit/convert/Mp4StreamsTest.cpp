@@ -47,6 +47,17 @@ ReadAt FromMemory(const std::string& bytes) {
     };
 }
 
+// The box of the first track's H.264 decoder record (avcC) in a clip of one avc1 track.
+bool FindDecoderRecord(const std::string& bytes, Mp4Box* box) {
+    const ReadAt read = FromMemory(bytes);
+    if (!FindMp4MovieBox(read, box)) return false;
+    for (const char* type : {"trak", "mdia", "minf", "stbl", "stsd"})
+        if (!FindMp4Box(read, box->body, box->end, type, box)) return false;
+    // Past the sample description's count, and past the picture entry's fixed fields.
+    return FindMp4Box(read, box->body + 8, box->end, "avc1", box) &&
+           FindMp4Box(read, box->body + 78, box->end, "avcC", box);
+}
+
 InputStreams FromHeader(const std::string& bytes) {
     return Mp4InputStreams(FromMemory(bytes));
 }
@@ -132,13 +143,8 @@ TEST(H264SquarePixels, ReadsTheShapeFromTheParameterSet) {
         options.insert(options.end(), row.extra.begin(), row.extra.end());
         MakeClip(path, options);
         const std::string bytes = ReadAll(path);
-        const ReadAt read = FromMemory(bytes);
         Mp4Box box;
-        ASSERT_TRUE(FindMp4MovieBox(read, &box));
-        for (const char* type : {"trak", "mdia", "minf", "stbl", "stsd"})
-            ASSERT_TRUE(FindMp4Box(read, box.body, box.end, type, &box)) << type;
-        ASSERT_TRUE(FindMp4Box(read, box.body + 8, box.end, "avc1", &box));
-        ASSERT_TRUE(FindMp4Box(read, box.body + 78, box.end, "avcC", &box));
+        ASSERT_TRUE(FindDecoderRecord(bytes, &box));
         const std::string record = bytes.substr(box.body, box.end - box.body);
         const auto* data = reinterpret_cast<const unsigned char*>(record.data());
         EXPECT_EQ(H264SquarePixels(data, record.size()), std::optional(row.square));
@@ -181,13 +187,8 @@ TEST(Mp4InputStreams, EmptyDecoderRecordIsLeftToTheProbe) {
     // No stated pixel shape, so that the record is what would say it.
     MakeClip(path, {"-vf", "setsar=0", "-c:v", "libx264", "-an", "-movflags", "+faststart"});
     std::string bytes = ReadAll(path);
-    const ReadAt read = FromMemory(bytes);
     Mp4Box box;
-    ASSERT_TRUE(FindMp4MovieBox(read, &box));
-    for (const char* type : {"trak", "mdia", "minf", "stbl", "stsd"})
-        ASSERT_TRUE(FindMp4Box(read, box.body, box.end, type, &box)) << type;
-    ASSERT_TRUE(FindMp4Box(read, box.body + 8, box.end, "avc1", &box));
-    ASSERT_TRUE(FindMp4Box(read, box.body + 78, box.end, "avcC", &box));
+    ASSERT_TRUE(FindDecoderRecord(bytes, &box));
     ASSERT_GE(box.end - box.body, 8u);
     // The record's box shrinks to its header; the bytes it held become a box to skip.
     const auto putBox = [&bytes](std::uint64_t at, std::uint64_t size, const char* type) {
