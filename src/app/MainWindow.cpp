@@ -30,6 +30,7 @@
 #include "controls/ColumnShares.h"
 #include "controls/ListViewData.h"
 #include "entries/EntryList.h"
+#include "entries/KeptDownload.h"
 #include "jobs/DataFileCare.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/ExtractorUpdateJob.h"
@@ -365,9 +366,11 @@ void TFMain::workBusy(bool busy) {
     ShowBusyAnimation(busy);
 }
 void TFMain::entryEnded(const VideoEntry* entry) {
-    // What the run kept counts against the bounds at once.
-    TrimKeptDownloads(state_.entryList.get(), state_.settings.tempFolder, state_.settings.keepDays,
-                      state_.settings.keepGigabytes);
+    // What the run kept counts against the bounds at once. A run that kept nothing (a local
+    // file's conversion) leaves them as they were, and spares the walk over the list and Temp.
+    if (!CopyKeptDownload(entry).files[KeptPicture].name.empty())
+        TrimKeptDownloads(state_.entryList.get(), state_.settings.tempFolder,
+                          state_.settings.keepDays, state_.settings.keepGigabytes);
     UpdateCommandStates();
     notifier_->entryEnded(entry);
     if (const std::optional<EndedEntry> ended = EndedEntryOf(entry))
