@@ -80,13 +80,19 @@ bool HasChromaFormat(std::uint32_t profile) {
     }
 }
 
-void SkipScalingList(BitReader* reader, int size) {
+// False when a step lies outside the range a scaling list can take, as in a damaged set.
+bool SkipScalingList(BitReader* reader, int size) {
     std::int32_t last = 8;
     std::int32_t next = 8;
     for (int j = 0; j < size && !reader->failed(); ++j) {
-        if (next != 0) next = (last + reader->signedCode() + 256) % 256;
+        if (next != 0) {
+            const std::int32_t delta = reader->signedCode();
+            if (delta < -128 || delta > 127) return false;
+            next = (last + delta + 256) % 256;
+        }
         last = next == 0 ? last : next;
     }
+    return true;
 }
 
 // Walks the set up to its video usability information; false when it cannot.
@@ -103,7 +109,7 @@ bool SkipToUsability(BitReader* reader) {
         if (reader->bit() == 1) {
             const int lists = chromaFormat == 3 ? 12 : 8;
             for (int i = 0; i < lists && !reader->failed(); ++i) {
-                if (reader->bit() == 1) SkipScalingList(reader, i < 6 ? 16 : 64);
+                if (reader->bit() == 1 && !SkipScalingList(reader, i < 6 ? 16 : 64)) return false;
             }
         }
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,61 @@ TEST(H264SquarePixels, ReadsTheShapeFromTheParameterSet) {
                 size < setEnd ? std::nullopt : std::optional(row.square);
             EXPECT_EQ(H264SquarePixels(cut.data(), cut.size()), expected) << size;
         }
+    }
+}
+
+// Writes a parameter set bit by bit, as "0"/"1" text, and wraps it in a one-set decoder record
+// with its emulation-prevention bytes in place.
+std::vector<unsigned char> DecoderRecordOfBits(const std::string& bits) {
+    std::vector<unsigned char> set;
+    for (std::size_t i = 0; i < bits.size(); i += 8) {
+        unsigned char byte = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+            byte = static_cast<unsigned char>(byte << 1 | (i + b < bits.size() && bits[i + b] == '1'));
+        }
+        if (set.size() >= 2 && set[set.size() - 1] == 0 && set[set.size() - 2] == 0 && byte <= 3) {
+            set.push_back(3);
+        }
+        set.push_back(byte);
+    }
+    const std::size_t length = set.size() + 1;
+    std::vector<unsigned char> record = {1, 100, 0, 30, 0xFF, 0xE1,
+                                         static_cast<unsigned char>(length >> 8),
+                                         static_cast<unsigned char>(length), 0x67};
+    record.insert(record.end(), set.begin(), set.end());
+    return record;
+}
+
+// A scaling-list step far outside its range (here about 2^31, from a damaged set) is refused,
+// not summed into a value that overflows; in range, the same set reads as square.
+TEST(H264SquarePixels, RefusesScalingStepsOutOfRange) {
+    const auto setWithFirstStep = [](const std::string& step) {
+        return std::string("01100100") + "0000000000011110" // high profile, flags, level
+               + "1" + "010" + "1" + "1" + "0"           // set id, 4:2:0, bit depths, bypass
+               + "1" + "1" + step + std::string(15, '1')  // scaling matrix: list 0, 16 steps
+               + std::string(7, '0')                      // lists 1 to 7 absent
+               + "1" + "011" + "1" + "0" + "1" + "1"      // frame number, order type 2, sizes
+               + "1" + "0" + "0" + "0";                   // frames only, no crop, no usability
+    };
+    // Step code 2 * 2147483459 - 1: 31 leading zeros, then 1, then its 31 low bits.
+    const std::uint32_t code = 2u * 2147483459u - 1u;
+    std::string huge = std::string(31, '0') + "1";
+    const std::uint32_t rest = code - ((1u << 31) - 1);
+    for (int bit = 30; bit >= 0; --bit) huge += (rest >> bit & 1u) ? '1' : '0';
+
+    const struct {
+        const char* name;
+        std::string step;
+        std::optional<bool> square;
+    } rows[] = {
+        {"step +1", "010", true},
+        {"step -128", "00000000100000001", true},
+        {"step 2147483459", huge, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<unsigned char> record = DecoderRecordOfBits(setWithFirstStep(row.step));
+        EXPECT_EQ(H264SquarePixels(record.data(), record.size()), row.square);
     }
 }
 
