@@ -22,6 +22,12 @@ target_compile_options(vidferry_build_flags INTERFACE
 target_compile_definitions(vidferry_build_flags INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY)
 
+# The sanitized and fuzzing builds exist to run checks: line tables are enough for their reports,
+# and -O1 keeps them quick to build while their runs stay quick.
+if(VIDFERRY_SANITIZE_ADDRESS OR VIDFERRY_SANITIZE_THREAD OR VIDFERRY_FUZZ)
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+endif()
+
 # Sanitizers apply to every object and to the link, so they are set globally.
 if(VIDFERRY_SANITIZE_ADDRESS)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
