@@ -107,6 +107,10 @@ CliRun::~CliRun() {
     if (!tempFolder_.empty()) QDir(QFile::decodeName(tempFolder_.c_str())).removeRecursively();
 }
 
+void CliRun::chooseExtras() {
+    if (options_.noTags) context_.extrasWanted.fetch_and(static_cast<std::uint8_t>(~EmbeddedTags));
+}
+
 int CliRun::prepare(const char* programFolder) {
     char dataFolder[ProgramPathBufferSize];
     DataFolderFor(programFolder, dataFolder);
@@ -153,6 +157,7 @@ int CliRun::prepare(const char* programFolder) {
         context_.jsRuntime = JsRuntimeFor(context_.extractorPath,
                                           std::string(dataFolder) + "/" + OwnToolsFolderName);
     context_.queue.setLimits(settings.maxConversions, settings.maxTransfers);
+    chooseExtras();
     return CliAllOk;
 }
 
