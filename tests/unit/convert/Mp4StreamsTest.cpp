@@ -182,6 +182,8 @@ std::vector<unsigned char> DecoderRecordOfBits(const std::string& bits) {
     std::vector<unsigned char> record = {1, 100, 0, 30, 0xFF, 0xE1,
                                          static_cast<unsigned char>(length >> 8),
                                          static_cast<unsigned char>(length), 0x67};
+    // Room first: without it GCC 12 at -O2 warns of a move past the end that never happens.
+    record.reserve(record.size() + set.size());
     record.insert(record.end(), set.begin(), set.end());
     return record;
 }
