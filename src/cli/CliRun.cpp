@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "cli/ProgressLine.h"
+#include "jobs/ConversionExtras.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/ExtractorUpdate.h"
@@ -108,6 +109,7 @@ CliRun::~CliRun() {
 }
 
 void CliRun::chooseExtras() {
+    ChooseExtras(context_, context_.settings);
     if (options_.noTags) context_.extrasWanted.fetch_and(static_cast<std::uint8_t>(~EmbeddedTags));
 }
 

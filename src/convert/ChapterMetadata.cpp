@@ -69,15 +69,3 @@ std::string ChapterMetadataText(std::vector<VideoChapter> chapters, double durat
     if (cleaning != nullptr) *cleaning = done;
     return text.empty() ? text : ";FFMETADATA1\n" + text;
 }
-
-std::string ChapterCleaningNote(const ChapterCleaning& cleaning) {
-    std::string note;
-    if (cleaning.reordered) note = "the chapters were out of order and were put in order";
-    if (cleaning.dropped > 0) {
-        if (!note.empty()) note += "; ";
-        note += std::to_string(cleaning.dropped) +
-                (cleaning.dropped == 1 ? " chapter past the end or without length was left out"
-                                       : " chapters past the end or without length were left out");
-    }
-    return note;
-}

@@ -21,6 +21,3 @@ struct ChapterCleaning {
 // escaped. Empty when no chapter is left. *cleaning (when given) says what was changed.
 std::string ChapterMetadataText(std::vector<VideoChapter> chapters, double durationSeconds,
                                 ChapterCleaning* cleaning = nullptr);
-
-// One line for the entry's details about a cleaning that changed something; empty otherwise.
-std::string ChapterCleaningNote(const ChapterCleaning& cleaning);

@@ -4,6 +4,7 @@
 
 #include "convert/ChapterMetadata.h"
 #include "convert/Encoder.h"
+#include "jobs/FailureReasons.h"
 #include "jobs/JobContext.h"
 #include "site/CoverChoice.h"
 #include "site/Http.h"
@@ -29,6 +30,13 @@ bool WriteText(const char* path, const std::string& text) {
 
 } // namespace
 
+void ChooseExtras(JobContext& context, const AppSettings& settings) {
+    context.extrasWanted.store(static_cast<std::uint8_t>(
+        EmbeddedChapters | (settings.keepTags != 0 ? EmbeddedTags : 0) |
+        (settings.embedCover != 0 ? EmbeddedCover : 0)));
+    context.squareCover.store(settings.squareCover != 0 ? 1 : 0);
+}
+
 ConversionExtras::ConversionExtras(VideoEntry* entry, const ExtrasRequest& request) {
     if (request.extras == nullptr) return;
     const JobContext& context = ContextOf(entry);
@@ -45,7 +53,7 @@ ConversionExtras::ConversionExtras(VideoEntry* entry, const ExtrasRequest& reque
 }
 
 void ConversionExtras::addNote(const std::string& note) {
-    if (!notes_.empty()) notes_ += "; ";
+    if (!notes_.empty()) notes_ += NoteSeparator;
     notes_ += note;
 }
 
@@ -55,12 +63,12 @@ void ConversionExtras::prepareChapters(const ExtrasRequest& request, int presetI
     const std::string text =
         ChapterMetadataText(request.extras->chapters,
                             request.durationUs > 0 ? request.durationUs / 1e6 : 0, &cleaning);
-    const std::string note = ChapterCleaningNote(cleaning);
-    if (!note.empty()) addNote(note);
+    if (cleaning.reordered) addNote(ChaptersReorderedNote);
+    if (cleaning.dropped > 0) addNote(ChaptersDroppedNote);
     if (text.empty()) return;
     chapters_.emplace(request.tempFolder, "chp");
     if (!chapters_->made() || !WriteText(chapters_->path(), text)) {
-        addNote("the chapters could not be written to the temporary folder");
+        addNote(ChaptersNotWrittenNote);
         return;
     }
     output_.chaptersPath = chapters_->path();
@@ -76,22 +84,19 @@ void ConversionExtras::prepareCover(VideoEntry* entry, const ExtrasRequest& requ
     rules.refuseErrorStatus = true;
     rules.stallLimitMs = ContextOf(entry).transferStallMs;
     rules.cutAtBytes = CoverByteLimit + 1;
-    HttpFailure failure;
     const int result = HttpGetToFile(thumbnail->url.c_str(), cover_->path(), AgentText, nullptr,
-                                     nullptr, &entry->cancel, rules, &failure);
+                                     nullptr, &entry->cancel, rules);
     if (result != HttpComplete) {
-        if (result != HttpCancelled)
-            addNote(std::string("the thumbnail could not be fetched (") + failure.text +
-                    "): no cover");
+        if (result != HttpCancelled) addNote(CoverNotFetchedNote);
         return;
     }
     const std::int64_t size = FileSizeOf(cover_->path());
     if (size > CoverByteLimit) {
-        addNote("the thumbnail is larger than 8 MB: no cover");
+        addNote(CoverTooLargeNote);
         return;
     }
     if (CoverKindOfFile(cover_->path()) == CoverKind::NotAPicture) {
-        addNote("the thumbnail is not a picture: no cover");
+        addNote(CoverNotAPictureNote);
         return;
     }
     output_.coverPath = cover_->path();

@@ -12,6 +12,13 @@
 #include "entries/VideoExtras.h"
 #include "jobs/TempFile.h"
 
+struct AppSettings;
+struct JobContext;
+
+// Sets what conversions add (the context's extrasWanted and squareCover) from the settings'
+// tag and cover choices; chapters always go in.
+void ChooseExtras(JobContext& context, const AppSettings& settings);
+
 struct ExtrasRequest {
     // nullptr: nothing is added (a local file keeps its own tags).
     const VideoExtras* extras = nullptr;
@@ -32,7 +39,8 @@ public:
 
     // nullptr when there is nothing to add.
     const OutputExtras* output() const { return any_ ? &output_ : nullptr; }
-    // What was left out and why, for the entry's details ("; " between); empty when nothing was.
+    // What was left out and why, for the entry's details (NoteSeparator between); empty when
+    // nothing was.
     const std::string& notes() const { return notes_; }
 
 private:

@@ -68,7 +68,8 @@ bool SaveListNow(JobContext& context, bool wait) {
 void AddEntryNote(VideoEntry* entry, const std::string& note) {
     char reason[EntryReasonMaximum + 1];
     CopyEntryReason(entry, reason, sizeof reason);
-    const std::string line = reason[0] == '\0' ? note : std::string(reason) + "; " + note;
+    const std::string line =
+        reason[0] == '\0' ? note : std::string(reason) + NoteSeparator + note;
     SetEntryReason(entry, line.c_str());
 }
 

@@ -164,7 +164,6 @@ TEST(ChapterMetadataTest, CleansTheListAndEscapes) {
         EXPECT_EQ(ChapterMetadataText(row.chapters, row.duration, &cleaning), row.text);
         EXPECT_EQ(cleaning.reordered, row.reordered);
         EXPECT_EQ(cleaning.dropped, row.dropped);
-        EXPECT_EQ(ChapterCleaningNote(cleaning).empty(), !row.reordered && row.dropped == 0);
     }
 }
 
