@@ -912,16 +912,16 @@ In das Ergebnis geschrieben: %1</translation>
         <translation>Downloads höchstens aufbewahren (GB)</translation>
     </message>
     <message>
-        <source>Write title, artist, date and description into results</source>
-        <translation>Titel, Interpret, Datum und Beschreibung in Ergebnisse schreiben</translation>
-    </message>
-    <message>
         <source>Put the thumbnail into sound files as their cover</source>
         <translation>Vorschaubild als Cover in Audiodateien einfügen</translation>
     </message>
     <message>
         <source>Cut the cover to a square</source>
         <translation>Cover quadratisch zuschneiden</translation>
+    </message>
+    <message>
+        <source>Write tags (title, artist, date) into results</source>
+        <translation>Tags (Titel, Interpret, Datum) schreiben</translation>
     </message>
 </context>
 <context>

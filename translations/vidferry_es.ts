@@ -912,16 +912,16 @@ Escrito en el resultado: %1</translation>
         <translation>Descargas conservadas como máximo (GB)</translation>
     </message>
     <message>
-        <source>Write title, artist, date and description into results</source>
-        <translation>Escribir título, artista, fecha y descripción en los resultados</translation>
-    </message>
-    <message>
         <source>Put the thumbnail into sound files as their cover</source>
         <translation>Poner la miniatura en los archivos de audio como portada</translation>
     </message>
     <message>
         <source>Cut the cover to a square</source>
         <translation>Recortar la portada a un cuadrado</translation>
+    </message>
+    <message>
+        <source>Write tags (title, artist, date) into results</source>
+        <translation>Escribir etiquetas (título, artista, fecha)</translation>
     </message>
 </context>
 <context>

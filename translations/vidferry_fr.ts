@@ -912,16 +912,16 @@ Written into the result: %1</source>
         <translation>Téléchargements conservés au plus (Go)</translation>
     </message>
     <message>
-        <source>Write title, artist, date and description into results</source>
-        <translation>Écrire titre, artiste, date et description dans les résultats</translation>
-    </message>
-    <message>
         <source>Put the thumbnail into sound files as their cover</source>
         <translation>Mettre la miniature dans les fichiers audio comme pochette</translation>
     </message>
     <message>
         <source>Cut the cover to a square</source>
         <translation>Recadrer la pochette en carré</translation>
+    </message>
+    <message>
+        <source>Write tags (title, artist, date) into results</source>
+        <translation>Écrire les étiquettes (titre, artiste, date)</translation>
     </message>
 </context>
 <context>

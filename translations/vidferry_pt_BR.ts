@@ -912,16 +912,16 @@ Gravado no resultado: %1</translation>
         <translation>Downloads mantidos no máximo (GB)</translation>
     </message>
     <message>
-        <source>Write title, artist, date and description into results</source>
-        <translation>Gravar título, artista, data e descrição nos resultados</translation>
-    </message>
-    <message>
         <source>Put the thumbnail into sound files as their cover</source>
         <translation>Colocar a miniatura nos arquivos de áudio como capa</translation>
     </message>
     <message>
         <source>Cut the cover to a square</source>
         <translation>Recortar a capa em quadrado</translation>
+    </message>
+    <message>
+        <source>Write tags (title, artist, date) into results</source>
+        <translation>Gravar etiquetas (título, artista, data)</translation>
     </message>
 </context>
 <context>

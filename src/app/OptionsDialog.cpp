@@ -144,7 +144,7 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     LLastExtractorUpdate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     CBKeepTags = PlaceWideCheckBox(this, QStringLiteral("CBKeepTags"),
-                                   tr("Write title, artist, date and description into results"),
+                                   tr("Write tags (title, artist, date) into results"),
                                    408);
     CBEmbedCover = PlaceWideCheckBox(this, QStringLiteral("CBEmbedCover"),
                                      tr("Put the thumbnail into sound files as their cover"), 432);
