@@ -160,6 +160,10 @@ siehe Hilfe.</translation>
         <source>items</source>
         <translation>elemente</translation>
     </message>
+    <message>
+        <source>Write no tags (title, artist, date, description, source address) into the results.</source>
+        <translation>Keine Tags (Titel, Interpret, Datum, Beschreibung, Quelladresse) in die Ergebnisse schreiben.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -426,6 +430,24 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
         <source>it cannot be written</source>
         <translation>er ist nicht beschreibbar</translation>
     </message>
+    <message>
+        <source>tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>cover</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>chapters</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>
+Written into the result: %1</source>
+        <translation>
+In das Ergebnis geschrieben: %1</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -468,6 +490,30 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
     <message>
         <source>the download could not continue where it stopped and started over</source>
         <translation>der Download konnte nicht dort fortgesetzt werden, wo er angehalten wurde, und begann von vorn</translation>
+    </message>
+    <message>
+        <source>the thumbnail is not a picture; the result has no cover</source>
+        <translation>das Vorschaubild ist kein Bild; das Ergebnis hat kein Cover</translation>
+    </message>
+    <message>
+        <source>the thumbnail could not be fetched; the result has no cover</source>
+        <translation>das Vorschaubild konnte nicht geladen werden; das Ergebnis hat kein Cover</translation>
+    </message>
+    <message>
+        <source>the thumbnail is larger than 8 MB; the result has no cover</source>
+        <translation>das Vorschaubild ist größer als 8 MB; das Ergebnis hat kein Cover</translation>
+    </message>
+    <message>
+        <source>the chapters were out of order and were put in order</source>
+        <translation>die Kapitel waren nicht in der Reihenfolge und wurden geordnet</translation>
+    </message>
+    <message>
+        <source>chapters past the end or without length were left out</source>
+        <translation>Kapitel hinter dem Ende oder ohne Länge wurden weggelassen</translation>
+    </message>
+    <message>
+        <source>the chapters could not be written to the temporary folder; the result has none</source>
+        <translation>die Kapitel konnten nicht in den temporären Ordner geschrieben werden; das Ergebnis hat keine</translation>
     </message>
 </context>
 <context>
@@ -864,6 +910,18 @@ Die beschädigte Datei wurde als %s aufbewahrt</translation>
     <message>
         <source>Keep at most (GB)</source>
         <translation>Downloads höchstens aufbewahren (GB)</translation>
+    </message>
+    <message>
+        <source>Put the thumbnail into sound files as their cover</source>
+        <translation>Vorschaubild als Cover in Audiodateien einfügen</translation>
+    </message>
+    <message>
+        <source>Cut the cover to a square</source>
+        <translation>Cover quadratisch zuschneiden</translation>
+    </message>
+    <message>
+        <source>Write tags (title, artist, date) into results</source>
+        <translation>Tags (Titel, Interpret, Datum) schreiben</translation>
     </message>
 </context>
 <context>

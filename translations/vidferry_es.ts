@@ -160,6 +160,10 @@ consulte la Ayuda.</translation>
         <source>items</source>
         <translation>elementos</translation>
     </message>
+    <message>
+        <source>Write no tags (title, artist, date, description, source address) into the results.</source>
+        <translation>No escribir etiquetas (título, artista, fecha, descripción, dirección de origen) en los resultados.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -426,6 +430,24 @@ El archivo dañado se guardó como %s</translation>
         <source>it cannot be written</source>
         <translation>no se puede escribir en ella</translation>
     </message>
+    <message>
+        <source>tags</source>
+        <translation>etiquetas</translation>
+    </message>
+    <message>
+        <source>cover</source>
+        <translation>portada</translation>
+    </message>
+    <message>
+        <source>chapters</source>
+        <translation>capítulos</translation>
+    </message>
+    <message>
+        <source>
+Written into the result: %1</source>
+        <translation>
+Escrito en el resultado: %1</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -468,6 +490,30 @@ El archivo dañado se guardó como %s</translation>
     <message>
         <source>the download could not continue where it stopped and started over</source>
         <translation>la descarga no pudo continuar donde se detuvo y empezó de nuevo</translation>
+    </message>
+    <message>
+        <source>the thumbnail is not a picture; the result has no cover</source>
+        <translation>la miniatura no es una imagen; el resultado no tiene portada</translation>
+    </message>
+    <message>
+        <source>the thumbnail could not be fetched; the result has no cover</source>
+        <translation>no se pudo obtener la miniatura; el resultado no tiene portada</translation>
+    </message>
+    <message>
+        <source>the thumbnail is larger than 8 MB; the result has no cover</source>
+        <translation>la miniatura ocupa más de 8 MB; el resultado no tiene portada</translation>
+    </message>
+    <message>
+        <source>the chapters were out of order and were put in order</source>
+        <translation>los capítulos estaban desordenados y se ordenaron</translation>
+    </message>
+    <message>
+        <source>chapters past the end or without length were left out</source>
+        <translation>se omitieron los capítulos posteriores al final o sin duración</translation>
+    </message>
+    <message>
+        <source>the chapters could not be written to the temporary folder; the result has none</source>
+        <translation>no se pudieron escribir los capítulos en la carpeta temporal; el resultado no tiene</translation>
     </message>
 </context>
 <context>
@@ -864,6 +910,18 @@ El archivo dañado se guardó como %s</translation>
     <message>
         <source>Keep at most (GB)</source>
         <translation>Descargas conservadas como máximo (GB)</translation>
+    </message>
+    <message>
+        <source>Put the thumbnail into sound files as their cover</source>
+        <translation>Poner la miniatura en los archivos de audio como portada</translation>
+    </message>
+    <message>
+        <source>Cut the cover to a square</source>
+        <translation>Recortar la portada a un cuadrado</translation>
+    </message>
+    <message>
+        <source>Write tags (title, artist, date) into results</source>
+        <translation>Escribir etiquetas (título, artista, fecha)</translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,10 @@ voir l&apos;Aide.</translation>
         <source>items</source>
         <translation>éléments</translation>
     </message>
+    <message>
+        <source>Write no tags (title, artist, date, description, source address) into the results.</source>
+        <translation>N’écrire aucune étiquette (titre, artiste, date, description, adresse source) dans les résultats.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -426,6 +430,24 @@ Le fichier endommagé a été conservé sous %s</translation>
         <source>it cannot be written</source>
         <translation>il n&apos;est pas accessible en écriture</translation>
     </message>
+    <message>
+        <source>tags</source>
+        <translation>étiquettes</translation>
+    </message>
+    <message>
+        <source>cover</source>
+        <translation>pochette</translation>
+    </message>
+    <message>
+        <source>chapters</source>
+        <translation>chapitres</translation>
+    </message>
+    <message>
+        <source>
+Written into the result: %1</source>
+        <translation>
+Écrit dans le résultat : %1</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -468,6 +490,30 @@ Le fichier endommagé a été conservé sous %s</translation>
     <message>
         <source>the download could not continue where it stopped and started over</source>
         <translation>le téléchargement n&apos;a pas pu reprendre là où il s&apos;était arrêté et a recommencé depuis le début</translation>
+    </message>
+    <message>
+        <source>the thumbnail is not a picture; the result has no cover</source>
+        <translation>la miniature n’est pas une image ; le résultat n’a pas de pochette</translation>
+    </message>
+    <message>
+        <source>the thumbnail could not be fetched; the result has no cover</source>
+        <translation>la miniature n’a pas pu être récupérée ; le résultat n’a pas de pochette</translation>
+    </message>
+    <message>
+        <source>the thumbnail is larger than 8 MB; the result has no cover</source>
+        <translation>la miniature dépasse 8 Mo ; le résultat n’a pas de pochette</translation>
+    </message>
+    <message>
+        <source>the chapters were out of order and were put in order</source>
+        <translation>les chapitres n’étaient pas dans l’ordre et ont été remis en ordre</translation>
+    </message>
+    <message>
+        <source>chapters past the end or without length were left out</source>
+        <translation>les chapitres au-delà de la fin ou sans durée ont été omis</translation>
+    </message>
+    <message>
+        <source>the chapters could not be written to the temporary folder; the result has none</source>
+        <translation>les chapitres n’ont pas pu être écrits dans le dossier temporaire ; le résultat n’en a pas</translation>
     </message>
 </context>
 <context>
@@ -864,6 +910,18 @@ Le fichier endommagé a été conservé sous %s</translation>
     <message>
         <source>Keep at most (GB)</source>
         <translation>Téléchargements conservés au plus (Go)</translation>
+    </message>
+    <message>
+        <source>Put the thumbnail into sound files as their cover</source>
+        <translation>Mettre la miniature dans les fichiers audio comme pochette</translation>
+    </message>
+    <message>
+        <source>Cut the cover to a square</source>
+        <translation>Recadrer la pochette en carré</translation>
+    </message>
+    <message>
+        <source>Write tags (title, artist, date) into results</source>
+        <translation>Écrire les étiquettes (titre, artiste, date)</translation>
     </message>
 </context>
 <context>

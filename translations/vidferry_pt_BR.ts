@@ -160,6 +160,10 @@ veja a Ajuda.</translation>
         <source>items</source>
         <translation>itens</translation>
     </message>
+    <message>
+        <source>Write no tags (title, artist, date, description, source address) into the results.</source>
+        <translation>Não gravar etiquetas (título, artista, data, descrição, endereço de origem) nos resultados.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -426,6 +430,24 @@ O arquivo danificado foi guardado como %s</translation>
         <source>it cannot be written</source>
         <translation>não é possível gravar nela</translation>
     </message>
+    <message>
+        <source>tags</source>
+        <translation>etiquetas</translation>
+    </message>
+    <message>
+        <source>cover</source>
+        <translation>capa</translation>
+    </message>
+    <message>
+        <source>chapters</source>
+        <translation>capítulos</translation>
+    </message>
+    <message>
+        <source>
+Written into the result: %1</source>
+        <translation>
+Gravado no resultado: %1</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -468,6 +490,30 @@ O arquivo danificado foi guardado como %s</translation>
     <message>
         <source>the download could not continue where it stopped and started over</source>
         <translation>o download não pôde continuar de onde parou e recomeçou do início</translation>
+    </message>
+    <message>
+        <source>the thumbnail is not a picture; the result has no cover</source>
+        <translation>a miniatura não é uma imagem; o resultado não tem capa</translation>
+    </message>
+    <message>
+        <source>the thumbnail could not be fetched; the result has no cover</source>
+        <translation>não foi possível obter a miniatura; o resultado não tem capa</translation>
+    </message>
+    <message>
+        <source>the thumbnail is larger than 8 MB; the result has no cover</source>
+        <translation>a miniatura tem mais de 8 MB; o resultado não tem capa</translation>
+    </message>
+    <message>
+        <source>the chapters were out of order and were put in order</source>
+        <translation>os capítulos estavam fora de ordem e foram ordenados</translation>
+    </message>
+    <message>
+        <source>chapters past the end or without length were left out</source>
+        <translation>capítulos após o fim ou sem duração foram omitidos</translation>
+    </message>
+    <message>
+        <source>the chapters could not be written to the temporary folder; the result has none</source>
+        <translation>não foi possível gravar os capítulos na pasta temporária; o resultado não tem</translation>
     </message>
 </context>
 <context>
@@ -864,6 +910,18 @@ O arquivo danificado foi guardado como %s</translation>
     <message>
         <source>Keep at most (GB)</source>
         <translation>Downloads mantidos no máximo (GB)</translation>
+    </message>
+    <message>
+        <source>Put the thumbnail into sound files as their cover</source>
+        <translation>Colocar a miniatura nos arquivos de áudio como capa</translation>
+    </message>
+    <message>
+        <source>Cut the cover to a square</source>
+        <translation>Recortar a capa em quadrado</translation>
+    </message>
+    <message>
+        <source>Write tags (title, artist, date) into results</source>
+        <translation>Gravar etiquetas (título, artista, data)</translation>
     </message>
 </context>
 <context>

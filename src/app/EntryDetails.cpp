@@ -5,17 +5,55 @@
 #include "app/ReadableAddress.h"
 #include "app/ShellHooks.h"
 #include "entries/EntryList.h"
+#include "entries/VideoExtras.h"
+#include "jobs/FailureReasons.h"
 #include "support/FixedTexts.h"
 #include "support/Strings.h"
 #include "support/Translations.h"
+
+namespace {
+
+// The fixed reasons and notes read in the user's language, each of several notes on its own;
+// reported texts as they came.
+QByteArray ShownReason(const char* reason) {
+    const QByteArray text(reason);
+    const QByteArray separator(NoteSeparator);
+    QByteArray shown;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(separator, from);
+        const QByteArray piece = text.mid(from, at < 0 ? -1 : at - from);
+        shown += TranslatedUtf8("Reasons", piece.constData());
+        if (at < 0) return shown;
+        shown += separator;
+        from = at + separator.size();
+    }
+}
+
+// "\nWritten into the result: tags, cover, chapters" for what the last conversion embedded;
+// empty when nothing was.
+QByteArray EmbeddedLine(unsigned embedded) {
+    QStringList names;
+    if ((embedded & EmbeddedTags) != 0)
+        names << QCoreApplication::translate("Messages", "tags");
+    if ((embedded & EmbeddedCover) != 0)
+        names << QCoreApplication::translate("Messages", "cover");
+    if ((embedded & EmbeddedChapters) != 0)
+        names << QCoreApplication::translate("Messages", "chapters");
+    if (names.isEmpty()) return {};
+    return QCoreApplication::translate("Messages", "\nWritten into the result: %1")
+        .arg(names.join(QStringLiteral(", ")))
+        .toUtf8();
+}
+
+} // namespace
 
 void EntryCellToolTip(const VideoEntry* entry, int column, char* text, int size) {
     if (text == nullptr || size <= 0) return;
     text[0] = '\0';
     if (entry == nullptr || column != ColumnStatus) return;
     CopyEntryReason(entry, text, size);
-    // The fixed reasons read in the user's language; reported texts as they came.
-    const QByteArray shown = TranslatedUtf8("Reasons", text);
+    const QByteArray shown = ShownReason(text);
     StrCopyN(text, shown.constData(), size);
 }
 
@@ -25,7 +63,8 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
     StatusText(status, sizeof status, entry, appClosing);
     char reason[EntryReasonMaximum + 1];
     CopyEntryReason(entry, reason, sizeof reason);
-    const QByteArray shownReason = TranslatedUtf8("Reasons", reason);
+    const QByteArray shownReason = ShownReason(reason);
+    const QByteArray statusLine = QByteArray(status) + EmbeddedLine(entry->embedded.load());
     // An address reads decoded here too; a file's path is shown as it is.
     const QByteArray source = entry->sourceKind == SourceWatchPage
                                   ? ReadableAddress(QString::fromUtf8(entry->source)).toUtf8()
@@ -41,6 +80,6 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
         QCoreApplication::translate("Messages", "\nThe extractor said: ").toUtf8();
     AppMessageBox(MbOk | MbIconInformation, AppTitle,
                   QT_TRANSLATE_NOOP("Messages", "%s\n\nStatus: %s%s%s%s%s"), source.constData(),
-                  status, reason[0] != '\0' ? shownLabel.constData() : "", shownReason.constData(),
+                  statusLine.constData(), reason[0] != '\0' ? shownLabel.constData() : "", shownReason.constData(),
                   detail[0] != '\0' ? extractorSaid.constData() : "", detail);
 }

@@ -81,7 +81,8 @@ public:
     void ShowPanelSettings();
     void StorePanelSettings();
     void ShowBusyAnimation(bool on);
-    // Hands the settings' limits of conversions and transfers at once to the job queue.
+    // Hands the settings' limits of conversions and transfers at once to the job queue, and their
+    // tag and cover choices to the conversions.
     void ApplyJobLimits();
     int PlayFocusedEntry();
     void UpdateCommandStates();

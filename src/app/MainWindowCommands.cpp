@@ -26,6 +26,7 @@
 #include "controls/ListViewData.h"
 #include "entries/DeleteEntries.h"
 #include "entries/EntryList.h"
+#include "jobs/ConversionExtras.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/ExtractorVersionJob.h"
@@ -256,6 +257,7 @@ void TFMain::Settings1Click() {
 
 void TFMain::ApplyJobLimits() {
     state_.queue.setLimits(state_.settings.maxConversions, state_.settings.maxTransfers);
+    ChooseExtras(state_, state_.settings);
 }
 void TFMain::TBOptionsClick() {
     Settings1Click();

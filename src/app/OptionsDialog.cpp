@@ -44,6 +44,14 @@ QSpinBox* PlaceLimitBox(QWidget* parent, const QString& name, int x, int y) {
     return box;
 }
 
+// A check box as wide as the dialog's controls (see CBUpdateExtractor).
+QCheckBox* PlaceWideCheckBox(QWidget* parent, const QString& name, const QString& text, int y) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(24, y, 313, 21);
+    return box;
+}
+
 // Lets the user pick a folder for the edit, starting at the folder it shows.
 void ChooseFolderInto(QWidget* owner, const char* title, QLineEdit* edit) {
     char path[PathBufferSize];
@@ -66,7 +74,7 @@ QString ShownUpdateLine(const std::string& line) {
 TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FOptions"));
     setWindowTitle(tr("Settings"));
-    MakeFixedDialog(this, 355, 453);
+    MakeFixedDialog(this, 355, 525);
 
     Label3 = PlaceLabel(this, QStringLiteral("Label3"), tr("Temp Folder"), 24, 24);
     EdTempDir = PlaceFolderEdit(this, QStringLiteral("EdTempDir"), 24, 40, 289);
@@ -135,11 +143,21 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     LLastExtractorUpdate->setWordWrap(true);
     LLastExtractorUpdate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BOk = PlaceButton(this, QStringLiteral("BOk"), tr("&OK"), 141, 412, 89, 25,
+    CBKeepTags = PlaceWideCheckBox(this, QStringLiteral("CBKeepTags"),
+                                   tr("Write tags (title, artist, date) into results"),
+                                   408);
+    CBEmbedCover = PlaceWideCheckBox(this, QStringLiteral("CBEmbedCover"),
+                                     tr("Put the thumbnail into sound files as their cover"), 432);
+    CBSquareCover = PlaceWideCheckBox(this, QStringLiteral("CBSquareCover"),
+                                      tr("Cut the cover to a square"), 456);
+    // A square cut means nothing without a cover.
+    connect(CBEmbedCover, &QCheckBox::toggled, CBSquareCover, &QWidget::setEnabled);
+
+    BOk = PlaceButton(this, QStringLiteral("BOk"), tr("&OK"), 141, 484, 89, 25,
                       QStyle::SP_DialogOkButton);
     BOk->setDefault(true);
     connect(BOk, &QPushButton::clicked, this, &TFOptions::BOkClick);
-    BCancel = PlaceButton(this, QStringLiteral("BCancel"), tr("&Cancel"), 245, 412, 89, 25,
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), tr("&Cancel"), 245, 484, 89, 25,
                           QStyle::SP_DialogCancelButton);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -152,7 +170,10 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
     setTabOrder(CBCookies, SEKeepDays);
     setTabOrder(SEKeepDays, SEKeepGigabytes);
     setTabOrder(SEKeepGigabytes, CBUpdateExtractor);
-    setTabOrder(CBUpdateExtractor, BOk);
+    setTabOrder(CBUpdateExtractor, CBKeepTags);
+    setTabOrder(CBKeepTags, CBEmbedCover);
+    setTabOrder(CBEmbedCover, CBSquareCover);
+    setTabOrder(CBSquareCover, BOk);
     setTabOrder(BOk, BCancel);
     // Opens on the first control of the tab order whether or not the window manager activates
     // the dialog at once; Enter there opens the picker and never saves.
@@ -190,6 +211,10 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings,
     dialog->CBUpdateExtractor->setChecked(settings->updateExtractorWeekly != 0);
     dialog->SEKeepDays->setValue(settings->keepDays);
     dialog->SEKeepGigabytes->setValue(settings->keepGigabytes);
+    dialog->CBKeepTags->setChecked(settings->keepTags != 0);
+    dialog->CBEmbedCover->setChecked(settings->embedCover != 0);
+    dialog->CBSquareCover->setChecked(settings->squareCover != 0);
+    dialog->CBSquareCover->setEnabled(settings->embedCover != 0);
     dialog->LLastExtractorUpdate->setText(
         lastExtractorUpdate.empty()
             ? TFOptions::tr("Last update: none yet.")
@@ -206,6 +231,9 @@ bool EditSettings(TFOptions* dialog, AppSettings* settings,
     settings->updateExtractorWeekly = dialog->CBUpdateExtractor->isChecked() ? 1 : 0;
     settings->keepDays = static_cast<std::int16_t>(dialog->SEKeepDays->value());
     settings->keepGigabytes = static_cast<std::int16_t>(dialog->SEKeepGigabytes->value());
+    settings->keepTags = dialog->CBKeepTags->isChecked() ? 1 : 0;
+    settings->embedCover = dialog->CBEmbedCover->isChecked() ? 1 : 0;
+    settings->squareCover = dialog->CBSquareCover->isChecked() ? 1 : 0;
     return true;
 }
 

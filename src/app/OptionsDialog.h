@@ -1,6 +1,7 @@
 // The Settings dialog: temporary folder, destination folder, output format, how many
 // conversions and transfers run at once, the browser whose cookies the extractor reads, the
-// weekly update of the extractor and how long and how much of the downloads are kept.
+// weekly update of the extractor, how long and how much of the downloads are kept, and what the
+// results carry besides picture and sound (tags, cover, a square cover).
 #pragma once
 
 #include <QDialog>
@@ -42,6 +43,9 @@ public:
     QCheckBox* CBUpdateExtractor;
     // The last update's line (when and what), or that none ran yet.
     QLabel* LLastExtractorUpdate;
+    QCheckBox* CBKeepTags;
+    QCheckBox* CBEmbedCover;
+    QCheckBox* CBSquareCover;
     QPushButton* BOk;
     QPushButton* BCancel;
 
@@ -55,7 +59,8 @@ public slots:
 
 // Runs the dialog on the settings. True when the user confirmed, with the destination folder,
 // the temporary folder, the preset, the update-check switch, the two limits, the cookies'
-// browser, the weekly extractor update and the kept downloads' bounds written into settings;
+// browser, the weekly extractor update, the kept downloads' bounds and the tag and cover choices
+// written into settings;
 // otherwise nothing changes.
 // lastExtractorUpdate is the last update's line, shown as it is (empty: none ran yet).
 bool EditSettings(TFOptions* dialog, AppSettings* settings,

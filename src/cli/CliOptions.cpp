@@ -12,6 +12,14 @@ struct Cli {
     Q_DECLARE_TR_FUNCTIONS(Cli)
 };
 
+// The switches about what comes with a video.
+QCommandLineOption NoTagsOption() {
+    return QCommandLineOption(
+        QStringLiteral("no-tags"),
+        Cli::tr("Write no tags (title, artist, date, description, source address) into the "
+                "results."));
+}
+
 } // namespace
 
 CliOptions ParseCliOptions(const QStringList& arguments) {
@@ -49,6 +57,8 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
     parser.addOption(json);
     parser.addOption(updateExtractor);
     parser.addOption(rollBackExtractor);
+    const QCommandLineOption noTags = NoTagsOption();
+    parser.addOption(noTags);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(Cli::tr("items"),
@@ -97,6 +107,7 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
         if (options.outputFolder.isEmpty()) return refuse(Cli::tr("the output folder is empty"));
     }
     options.json = parser.isSet(json);
+    options.noTags = parser.isSet(noTags);
     options.items = parser.positionalArguments();
     if (options.items.isEmpty()) return refuse(Cli::tr("no address or file given"));
     return options;

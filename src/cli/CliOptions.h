@@ -14,6 +14,8 @@ struct CliOptions {
     // Where results go; empty for the settings' destination folder.
     QString outputFolder;
     bool json = false;
+    // Write no tags into the outputs (covers and chapters still go in).
+    bool noTags = false;
     // The addresses and files, in order.
     QStringList items;
     // The --help text.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "cli/ProgressLine.h"
+#include "jobs/ConversionExtras.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
 #include "jobs/ExtractorUpdate.h"
@@ -107,6 +108,11 @@ CliRun::~CliRun() {
     if (!tempFolder_.empty()) QDir(QFile::decodeName(tempFolder_.c_str())).removeRecursively();
 }
 
+void CliRun::chooseExtras() {
+    ChooseExtras(context_, context_.settings);
+    if (options_.noTags) context_.extrasWanted.fetch_and(static_cast<std::uint8_t>(~EmbeddedTags));
+}
+
 int CliRun::prepare(const char* programFolder) {
     char dataFolder[ProgramPathBufferSize];
     DataFolderFor(programFolder, dataFolder);
@@ -153,6 +159,7 @@ int CliRun::prepare(const char* programFolder) {
         context_.jsRuntime = JsRuntimeFor(context_.extractorPath,
                                           std::string(dataFolder) + "/" + OwnToolsFolderName);
     context_.queue.setLimits(settings.maxConversions, settings.maxTransfers);
+    chooseExtras();
     return CliAllOk;
 }
 

@@ -52,6 +52,8 @@ private:
     };
 
     void addItem(const QString& argument);
+    // What the outputs carry besides picture and sound, from the options.
+    void chooseExtras();
     ItemOutcome outcomeOf(const Item& item, bool interrupted) const;
     void report(const ItemOutcome& outcome);
     void interrupt(int signal);

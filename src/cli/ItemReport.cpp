@@ -1,9 +1,11 @@
 #include "cli/ItemReport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "entries/EntryList.h"
+#include "entries/VideoExtras.h"
 
 namespace {
 
@@ -25,7 +27,21 @@ const char* StatusWord(ItemOutcome::Status status) {
     return "failed";
 }
 
+QJsonArray TextList(const std::vector<std::string>& texts) {
+    QJsonArray list;
+    for (const std::string& text : texts) list.append(Text(text));
+    return list;
+}
+
 } // namespace
+
+std::vector<std::string> EmbeddedNames(unsigned bits) {
+    std::vector<std::string> names;
+    if ((bits & EmbeddedTags) != 0) names.emplace_back("tags");
+    if ((bits & EmbeddedCover) != 0) names.emplace_back("cover");
+    if ((bits & EmbeddedChapters) != 0) names.emplace_back("chapters");
+    return names;
+}
 
 ItemOutcome EntryOutcome(const QString& input, const VideoEntry* entry, bool interrupted) {
     ItemOutcome outcome;
@@ -38,6 +54,7 @@ ItemOutcome EntryOutcome(const QString& input, const VideoEntry* entry, bool int
         outcome.status = ItemOutcome::Ok;
         CopyEntryOutputPath(entry, text, TextSize);
         outcome.output = text;
+        outcome.embedded = EmbeddedNames(entry->embedded.load());
         return outcome;
     }
     if (status == StatusCancelled || interrupted) {
@@ -58,6 +75,10 @@ QByteArray JsonLine(const ItemOutcome& outcome) {
     object.insert(QStringLiteral("status"), QString::fromLatin1(StatusWord(outcome.status)));
     if (!outcome.output.empty()) object.insert(QStringLiteral("output"), Text(outcome.output));
     object.insert(QStringLiteral("title"), Text(outcome.title));
+    if (outcome.status == ItemOutcome::Ok) {
+        object.insert(QStringLiteral("embedded"), TextList(outcome.embedded));
+        object.insert(QStringLiteral("beside"), TextList(outcome.beside));
+    }
     if (outcome.status != ItemOutcome::Ok)
         object.insert(QStringLiteral("reason"), Text(outcome.reason));
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/EncoderProgressPipe.h"
+#include "convert/ExtraArguments.h"
 #include "support/ChildProcess.h"
 
 // RunEncoder's results besides the encoder's own non-zero exit code.
@@ -33,10 +34,13 @@ inline constexpr int EncoderLostExitCode = ChildLostExitCode;
 // the encoder tells its progress through it (see AskEncoderProgress). *reason (when given) gets one
 // line that says why it failed: the encoder's own error line when it wrote one; empty on success
 // and for EncoderNotStarted. soundPath (when given) is a second input that holds the sound: the
-// picture of inputPath and that sound are joined in the one run.
+// picture of inputPath and that sound are joined in the one run. extras (when given) are written
+// into the output in the same run (see AddExtraArguments); *embedded (when given) gets which
+// of them the output's container took.
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
                std::atomic<int>* encoderPid = nullptr, EncoderProgressReport report = {},
-               std::string* reason = nullptr, const char* soundPath = nullptr);
+               std::string* reason = nullptr, const char* soundPath = nullptr,
+               const OutputExtras* extras = nullptr, std::uint8_t* embedded = nullptr);
 
 // Kills the encoder whose pid RunEncoder stored in *pid, if it is still running. For shutdown:
 // the output of an unfinished entry is deleted anyway.

@@ -80,6 +80,9 @@ struct VideoEntry {
     std::atomic<std::int64_t> convertTotalUs{0};
     // Milliseconds from the encoder's start to its latest report (0 outside a conversion).
     std::atomic<std::uint32_t> convertElapsedMs{0};
+    // What the last whole conversion wrote besides picture and sound (EmbeddedExtra bits); never
+    // stored.
+    std::atomic<std::uint8_t> embedded{0};
     // Loaded with the status Converting: the run that saved it never ended (a kill, a crash).
     // The start-up settles its output (see SettleInterruptedConversions); never stored.
     bool loadedConverting = false;

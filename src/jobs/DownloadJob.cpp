@@ -40,8 +40,12 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
         char title[EntryTitleMaximum + 1];
         CopyEntryTitle(entry, title, sizeof title);
         const bool pair = !CopyKeptDownload(entry).files[KeptSound].name.empty();
+        // Converted again without asking the extractor: the tags that the entry itself holds.
+        VideoExtras extras;
+        extras.tags.title = title;
+        extras.tags.source = entry->source;
         return ConvertEntry(entry, files.picture, pair ? files.sound : nullptr,
-                            folders.destFolder, title);
+                            folders.destFolder, title, {&extras, folders.tempFolder, -1});
     }
     StreamSource source;
     EntryStatus found = FindStreamSource(entry, pageFile, &source);
@@ -88,7 +92,8 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
                         : segmentedFiles ? segmentedFiles->path(1).c_str()
                                          : files.sound;
     const EntryStatus converted =
-        ConvertEntry(entry, picture, sound, folders.destFolder, source.title.c_str());
+        ConvertEntry(entry, picture, sound, folders.destFolder, source.title.c_str(),
+                     {&source.extras, folders.tempFolder, source.durationUs});
     if (converted == StatusOk && segmentedFiles) segmentedFiles->remove();
     return converted;
 }

@@ -64,6 +64,15 @@ bool SaveListNow(JobContext& context, bool wait) {
     return !wait || request.ticket.wait(ListSaveWaitLimit);
 }
 
+// A note after whatever the entry's reason says already (such as that the page has no picture).
+void AddEntryNote(VideoEntry* entry, const std::string& note) {
+    char reason[EntryReasonMaximum + 1];
+    CopyEntryReason(entry, reason, sizeof reason);
+    const std::string line =
+        reason[0] == '\0' ? note : std::string(reason) + NoteSeparator + note;
+    SetEntryReason(entry, line.c_str());
+}
+
 std::string WithCause(const char* reason, int error) {
     return std::string(reason) + ": " + std::strerror(error);
 }
@@ -86,7 +95,7 @@ int GiveOutputItsName(JobContext& context, VideoEntry* entry, WorkingFile& worki
 } // namespace
 
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
-                         const char* folder, const char* stem) {
+                         const char* folder, const char* stem, const ExtrasRequest& extras) {
     JobContext& context = ContextOf(entry);
     JobSlotLease slot(context.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
     if (!slot.held()) return context.closing() ? StatusConverting : Finish(entry, StatusCancelled);
@@ -111,6 +120,10 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* sound
     if (context.closing()) return StatusConverting;
     ConversionProgress progress(entry, context.encoderPath, input);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
+    entry->embedded.store(0);
+    const ConversionExtras added(entry, extras);
+    if (StopRequested(entry)) return Finish(entry, StatusCancelled);
+    std::uint8_t embedded = 0;
 
     std::string reason = NoOutputNameReason;
     int code = EncoderNoOutput;
@@ -118,7 +131,8 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* sound
         reason = WithCause(WorkingFileReason, working->error());
     } else if (working) {
         code = RunEncoder(context.encoderPath, input, working->path().c_str(), entry->preset,
-                          &entry->encoderPid, progress.report(), &reason, soundInput);
+                          &entry->encoderPid, progress.report(), &reason, soundInput,
+                          added.output(), &embedded);
     }
     slot.release();
     // Stopped while the encoder ran: whatever it wrote goes with the working file, even a
@@ -127,6 +141,8 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* sound
     if (code == EncoderSuccess) {
         const int error = GiveOutputItsName(context, entry, *working, output, folder, stem);
         if (error == 0) {
+            entry->embedded.store(embedded);
+            if (!added.notes().empty()) AddEntryNote(entry, added.notes());
             Finish(entry, StatusOk);
             SaveListNow(context, false);
             return StatusOk;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "entries/VideoEntry.h"
+#include "jobs/ConversionExtras.h"
 
 // Waits in the queue for a conversion slot, shows the entry "Converting", chooses a free output
 // name for stem in folder under the list lock (so two jobs never pick the same one), has the list
@@ -12,5 +13,7 @@
 // waits or converts ends it Cancelled, without an output. Once the program is closing nothing is
 // started and the result is StatusConverting: the shutdown cancels the entry. soundInput (may be
 // null) is a second input holding the sound, joined with input's picture in the same encoder run.
+// extras (tags, chapters, cover) go into the output in that run where its container holds them;
+// what went in is the entry's embedded, what was left out a note after its reason.
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
-                         const char* folder, const char* stem);
+                         const char* folder, const char* stem, const ExtrasRequest& extras = {});

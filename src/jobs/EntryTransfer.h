@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entries/VideoEntry.h"
+#include "entries/VideoExtras.h"
 #include "jobs/TempFile.h"
 #include "site/Http.h"
 #include "site/StreamChoice.h"
@@ -40,6 +41,8 @@ struct StreamSource {
     bool segmented = false;
     // The title as a file-name stem.
     std::string title;
+    // What comes with the video: tags (the title as it is), thumbnails, chapters.
+    VideoExtras extras;
     // How long the media lasts by the extractor's figure, in microseconds; -1 when unknown.
     std::int64_t durationUs = -1;
     // Where the extractor found the streams, and its ids for them ("137+140"): enough to ask for

@@ -29,3 +29,19 @@ inline constexpr char SoundOnlyNote[] =
 // Not a failure: the part of the download kept from an earlier run could not be continued.
 inline constexpr char KeptDownloadStartedOverNote[] =
     QT_TRANSLATE_NOOP("Reasons", "the download could not continue where it stopped and started over");
+
+// Not failures: what a result could not carry besides picture and sound, and why. Several notes
+// of one run are joined by NoteSeparator, which none of them holds.
+inline constexpr char NoteSeparator[] = " | ";
+inline constexpr char CoverNotAPictureNote[] =
+    QT_TRANSLATE_NOOP("Reasons", "the thumbnail is not a picture; the result has no cover");
+inline constexpr char CoverNotFetchedNote[] =
+    QT_TRANSLATE_NOOP("Reasons", "the thumbnail could not be fetched; the result has no cover");
+inline constexpr char CoverTooLargeNote[] =
+    QT_TRANSLATE_NOOP("Reasons", "the thumbnail is larger than 8 MB; the result has no cover");
+inline constexpr char ChaptersReorderedNote[] =
+    QT_TRANSLATE_NOOP("Reasons", "the chapters were out of order and were put in order");
+inline constexpr char ChaptersDroppedNote[] = QT_TRANSLATE_NOOP(
+    "Reasons", "chapters past the end or without length were left out");
+inline constexpr char ChaptersNotWrittenNote[] = QT_TRANSLATE_NOOP(
+    "Reasons", "the chapters could not be written to the temporary folder; the result has none");

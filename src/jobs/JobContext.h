@@ -10,6 +10,7 @@
 #include "entries/EntryList.h"
 #include "entries/EntryListDisplay.h"
 #include "entries/ListLock.h"
+#include "entries/VideoExtras.h"
 #include "jobs/JobEvents.h"
 #include "jobs/JobQueue.h"
 #include "jobs/ListPlans.h"
@@ -47,6 +48,11 @@ struct JobContext {
     // conversion (see KeptDownload.h), so that Resume continues it and a finished entry converts
     // again; otherwise every run's files are gone when it ends (the command line leaves nothing).
     bool keepDownloads = false;
+    // What conversions of downloads add to their outputs (EmbeddedExtra bits; chapters always),
+    // and whether a cover is cut to a square. The owner sets them from its settings; a run reads
+    // them as its conversion starts.
+    std::atomic<std::uint8_t> extrasWanted{EmbeddedTags | EmbeddedCover | EmbeddedChapters};
+    std::atomic<std::uint8_t> squareCover{0};
     // The plans of list items added from one answer, until each item's run takes its own.
     ListPlans listPlans;
 

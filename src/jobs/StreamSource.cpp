@@ -66,6 +66,8 @@ bool ReadOldPage(const TempFile& pageFile, StreamSource* source) {
     if (!ParseWatchPage(pageFile.path(), title.get(), stream.get())) return false;
     source->stream.address = stream.get();
     source->title = title.get();
+    source->extras = VideoExtras{};
+    source->extras.tags.title = title.get();
     return true;
 }
 
@@ -228,6 +230,8 @@ EntryStatus FollowPlan(VideoEntry* entry, StreamPlan plan, const std::string& ad
     // Shown by the entry's details; a failure later replaces it with its reason.
     if (plan.soundOnly && !NeedOf(entry).audioOnly) SetEntryReason(entry, SoundOnlyNote);
     source->title = FileNameTitle(plan.title);
+    source->extras = std::move(plan.extras);
+    if (source->extras.tags.source.empty()) source->extras.tags.source = from;
     source->mustBeMedia = false;
     return StatusDownloading;
 }
@@ -297,7 +301,10 @@ EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, Stream
         if (result != HttpComplete) return TransferFailure(entry, result, failure);
         // The page's last counts are drawn before the stream's replace them.
         UiBridgeCall(&RefreshEntryRow, entry);
-        if (ReadOldPage(pageFile, source)) return StatusDownloading;
+        if (ReadOldPage(pageFile, source)) {
+            source->extras.tags.source = entry->source;
+            return StatusDownloading;
+        }
         // Today's watch pages hold no stream in the old grammar: the extractor may know it.
         if (TakeExtractorSetup(ContextOf(entry)).path.empty()) {
             SetEntryReason(entry, PageHoldsNoVideoReason);
@@ -309,6 +316,9 @@ EntryStatus FindStreamSource(VideoEntry* entry, const TempFile& pageFile, Stream
     if (HasManifestExtension(entry->source)) return ExtractStreamSource(entry, source);
     source->stream.address = entry->source;
     source->title = FileNameTitle(MediaLinkTitle(entry->source));
+    // A file's own tags stay; only where it came from is added.
+    source->extras = VideoExtras{};
+    source->extras.tags.source = entry->source;
     source->mustBeMedia = !HasMediaExtension(entry->source);
     return StatusDownloading;
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr char UniquePart[] = "XXXXXX";
 constexpr char Suffix[] = ".tmp";
 // Every prefix the jobs make temporary files with.
-constexpr const char* TempFilePrefixes[] = {"htm", "flv"};
+constexpr const char* TempFilePrefixes[] = {"htm", "flv", "chp", "img"};
 } // namespace
 
 TempFile::TempFile(const char* folder, const char* prefix) {

@@ -28,6 +28,6 @@ private:
 };
 
 // Deletes the temporary files of downloads that a killed run left in folder: names of the shape
-// TempFile makes with the prefixes "htm" and "flv" that no live process uses. Returns the number
-// deleted.
+// TempFile makes with the prefixes "htm", "flv", "chp" (chapters) and "img" (covers) that no live
+// process uses. Returns the number deleted.
 int RemoveTempFileLeftovers(const char* folder);

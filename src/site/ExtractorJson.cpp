@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -133,6 +134,53 @@ StreamFormat FormatFrom(const QJsonObject& object) {
     return format;
 }
 
+// The first of keys that the object holds as a non-empty text.
+std::string FirstText(const QJsonObject& object, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        std::string text = Text(object, key);
+        if (!text.empty()) return text;
+    }
+    return {};
+}
+
+// A picture's side in pixels: 0 when missing or no real size (a cast of a larger double would be
+// undefined).
+int Pixels(const QJsonObject& object, const char* key) {
+    const double number = Number(object, key);
+    return number >= 1 && number <= 1e6 ? static_cast<int>(number) : 0;
+}
+
+// The most thumbnails and chapters read; a longer list is damaged or no video's.
+constexpr qsizetype ExtrasListLimit = 1000;
+
+VideoExtras ExtrasFrom(const QJsonObject& object, const std::string& title) {
+    VideoExtras extras;
+    extras.tags.title = title;
+    // A music video names its artist; otherwise whoever uploaded it speaks for it.
+    extras.tags.artist = FirstText(object, {"artist", "uploader", "channel", "creator"});
+    extras.tags.date = FirstText(object, {"upload_date", "release_date"});
+    extras.tags.description = Text(object, "description");
+    extras.tags.source = Text(object, "webpage_url");
+    const QJsonArray thumbnails = object.value(QLatin1String("thumbnails")).toArray();
+    for (qsizetype i = 0; i < thumbnails.size() && i < ExtrasListLimit; ++i) {
+        const QJsonObject item = thumbnails.at(i).toObject();
+        VideoThumbnail thumbnail{Text(item, "url"), Pixels(item, "width"),
+                                 Pixels(item, "height")};
+        if (!thumbnail.url.empty()) extras.thumbnails.push_back(std::move(thumbnail));
+    }
+    // An answer with a single thumbnail may name it alone.
+    if (extras.thumbnails.empty() && !Text(object, "thumbnail").empty())
+        extras.thumbnails.push_back({Text(object, "thumbnail"), 0, 0});
+    const QJsonArray chapters = object.value(QLatin1String("chapters")).toArray();
+    for (qsizetype i = 0; i < chapters.size() && i < ExtrasListLimit; ++i) {
+        const QJsonObject item = chapters.at(i).toObject();
+        const QJsonValue end = item.value(QLatin1String("end_time"));
+        extras.chapters.push_back({Number(item, "start_time"),
+                                   end.isDouble() ? end.toDouble() : -1, Text(item, "title")});
+    }
+    return extras;
+}
+
 // The answer's "duration" (seconds, whole or not); -1 when it is missing or no real length.
 std::int64_t DurationUs(const QJsonObject& object) {
     const double seconds = Number(object, "duration");
@@ -154,6 +202,7 @@ void ReadVideo(const QJsonObject& object, ExtractedVideo* video) {
     video->title = Text(object, "title");
     DropLoneVideoNumber(object, &video->title);
     video->durationUs = DurationUs(object);
+    video->extras = ExtrasFrom(object, video->title);
     video->pageUrl = Text(object, "webpage_url");
     video->isLive = object.value(QLatin1String("is_live")).toBool(false);
     video->url = Text(object, "url");

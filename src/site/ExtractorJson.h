@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entries/VideoExtras.h"
 #include "site/StreamChoice.h"
 
 // One video of the answer, or a list of them (a playlist, a channel, a page with two videos).
@@ -25,6 +26,8 @@ struct ExtractedVideo {
     std::vector<StreamFormat> chosen;
     // The extractor says that the video is being streamed live.
     bool isLive = false;
+    // Its tags (title, uploader, date, description, page), thumbnails and chapters.
+    VideoExtras extras;
     // A list: its items follow in entries.
     bool isList = false;
     // An item the extractor left unread ("_type": "url"): only its address (url), id and title.

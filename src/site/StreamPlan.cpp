@@ -77,6 +77,7 @@ StreamPlan VideoPlan(const ExtractedVideo& video) {
     plan.id = video.id;
     plan.title = video.title;
     plan.durationUs = video.durationUs;
+    plan.extras = video.extras;
     bool segmented = false;
     for (const StreamFormat& format : chosen) {
         if (!IsHttpAddress(format.url) && !(IsSegmentedProtocol(format.protocol) &&

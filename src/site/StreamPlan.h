@@ -46,6 +46,8 @@ struct StreamPlan {
     std::string title;
     // The extractor's figure for the video's length, in microseconds; -1 when unknown.
     std::int64_t durationUs = -1;
+    // What comes with the video: tags, thumbnails, chapters.
+    VideoExtras extras;
     // For NoStream: why, in a line for the user.
     std::string reason;
     // OneFile: one; Pair: the picture, then the sound; Segmented: one or two, the same way.

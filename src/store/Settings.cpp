@@ -115,6 +115,9 @@ void SetDefaultSettings(AppSettings* settings, const char* dataFolder) {
     settings->cookiesBrowser = 0;
     settings->keepDays = DefaultKeepDays;
     settings->keepGigabytes = DefaultKeepGigabytes;
+    settings->keepTags = 1;
+    settings->embedCover = 1;
+    settings->squareCover = 0;
 }
 
 int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome) {
@@ -148,7 +151,9 @@ int LoadSettings(AppSettings* settings, const char* path, LoadOutcome* outcome) 
             ReadField(in, &settings->updateExtractorWeekly) &&
             ReadChoice(in, &settings->cookiesBrowser, CookieBrowserCount) &&
             ReadBounded(in, &settings->keepDays, MinKeepDays, MaxKeepDays) &&
-            ReadBounded(in, &settings->keepGigabytes, MinKeepGigabytes, MaxKeepGigabytes);
+            ReadBounded(in, &settings->keepGigabytes, MinKeepGigabytes, MaxKeepGigabytes) &&
+            ReadChoice(in, &settings->keepTags, 2) && ReadChoice(in, &settings->embedCover, 2) &&
+            ReadChoice(in, &settings->squareCover, 2);
     }
     return 1;
 }
@@ -174,6 +179,9 @@ int SaveSettings(const AppSettings* settings, const char* path) {
         RecordStream_Write(out, &settings->cookiesBrowser, 1);
         RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->keepDays));
         RecordStream_WriteU16(out, static_cast<std::uint16_t>(settings->keepGigabytes));
+        RecordStream_Write(out, &settings->keepTags, 1);
+        RecordStream_Write(out, &settings->embedCover, 1);
+        RecordStream_Write(out, &settings->squareCover, 1);
     });
 }
 

@@ -40,6 +40,12 @@ struct AppSettings {
     // older than keepDays days, and the oldest go while all of them take more than keepGigabytes.
     std::int16_t keepDays;
     std::int16_t keepGigabytes;
+    // Appended after those: what a download's output carries besides picture and sound: its
+    // tags (default on), the thumbnail as a sound file's cover (on), that cover cut to a square
+    // (off).
+    std::uint8_t keepTags;
+    std::uint8_t embedCover;
+    std::uint8_t squareCover;
 };
 
 // The limits that the settings accept; a stored value outside them loads as the default.
@@ -57,7 +63,8 @@ int DefaultConversionLimit();
 
 // Preset 1, all panels and tips shown, never checked for updates, the update check on, one
 // conversion per core and DefaultTransferLimit transfers at once, the weekly extractor update on,
-// no browser's cookies, downloads kept DefaultKeepDays days and DefaultKeepGigabytes GB at most.
+// no browser's cookies, downloads kept DefaultKeepDays days and DefaultKeepGigabytes GB at most,
+// tags and covers kept, covers not cut to a square.
 // With a data folder the
 // destination and temporary folders default to its "Download" and "Temp" subfolders; without
 // one (nullptr or empty) all three folders are empty.

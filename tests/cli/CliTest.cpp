@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -396,6 +398,163 @@ TEST_F(CliTest, ASignalEndsTheChildThatReadsTheInput) {
     ASSERT_EQ(objects.count(fifo), 1u);
     EXPECT_EQ(Field(objects.at(fifo), "status"), "stopped");
     EXPECT_TRUE(FilesIn(outputFolder()).empty());
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+// What ffprobe tells of a file: its format, streams and chapters as one JSON object.
+QJsonObject Probe(const std::string& path) {
+    std::string json;
+    ChildOptions options;
+    options.outputLine = [&json](std::string_view line) {
+        json.append(line);
+        json += '\n';
+        return true;
+    };
+    RunChildProcess({"ffprobe", "-v", "error", "-show_format", "-show_streams", "-show_chapters",
+                     "-of", "json", path},
+                    options);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+}
+
+QJsonArray ProbeList(const QJsonObject& probe, const char* name) {
+    return probe.value(QString::fromLatin1(name)).toArray();
+}
+
+// The file's tags by lower-case name: the container's, and its streams' (Ogg keeps them there).
+std::map<std::string, std::string> ProbeTags(const QJsonObject& probe) {
+    std::map<std::string, std::string> tags;
+    const auto take = [&tags](const QJsonObject& object) {
+        const QJsonObject found = object.value(QStringLiteral("tags")).toObject();
+        for (auto it = found.begin(); it != found.end(); ++it)
+            tags[it.key().toLower().toStdString()] = it.value().toString().toStdString();
+    };
+    for (const QJsonValue& stream : ProbeList(probe, "streams")) take(stream.toObject());
+    take(probe.value(QStringLiteral("format")).toObject());
+    return tags;
+}
+
+int AttachedPictures(const QJsonObject& probe) {
+    int pictures = 0;
+    for (const QJsonValue& stream : ProbeList(probe, "streams"))
+        pictures += stream.toObject()
+                        .value(QStringLiteral("disposition"))
+                        .toObject()
+                        .value(QStringLiteral("attached_pic"))
+                        .toInt();
+    return pictures;
+}
+
+std::vector<std::string> ChapterTitles(const QJsonObject& probe) {
+    std::vector<std::string> titles;
+    for (const QJsonValue& chapter : ProbeList(probe, "chapters"))
+        titles.push_back(chapter.toObject()
+                             .value(QStringLiteral("tags"))
+                             .toObject()
+                             .value(QStringLiteral("title"))
+                             .toString()
+                             .toStdString());
+    return titles;
+}
+
+std::vector<std::string> TextsOf(const QJsonObject& object, const char* name) {
+    std::vector<std::string> texts;
+    for (const QJsonValue& value : object.value(QString::fromLatin1(name)).toArray())
+        texts.push_back(value.toString().toStdString());
+    return texts;
+}
+
+using Names = std::vector<std::string>;
+
+struct ExtrasRun {
+    const char* name;
+    std::vector<std::string> arguments; // before the address
+    const char* word;                   // the stand-in extractor's answer
+    const char* extension;
+    Names embedded;
+    // Empty: no tag of ours at all.
+    const char* date;
+    // The address has a tag of its own; otherwise it ends the comment.
+    bool addressTag;
+    int pictures;
+    Names chapters;
+};
+
+// Tags, cover and chapters from a yt-dlp-shaped answer, in each container's own way, and the
+// answers that are bad in every way; the runs go side by side.
+TEST_F(CliTest, TagsCoverAndChaptersGoIntoEachContainer) {
+    FakeSite site;
+    fs::copy_file(FakeSite::standInExtractor(), programFolder() + "/yt-dlp");
+    const Names both = {"Erste", "Zweite = 2nd"};
+    const std::vector<ExtrasRun> runs = {
+        {"mp3", {"-p", "mp3-320"}, "extras", "mp3", {"tags", "cover", "chapters"}, "2024", true, 1,
+         both},
+        {"m4a", {"-p", "m4a-256"}, "extras", "m4a", {"tags", "cover", "chapters"}, "2024", false,
+         1, both},
+        {"mp4", {"-p", "mp4-480"}, "extras", "mp4", {"tags", "chapters"}, "2024-02-29", false, 0,
+         both},
+        {"mkv", {"-p", "mkv"}, "extras", "mkv", {"tags", "chapters"}, "2024-02-29", true, 0, both},
+        {"opus", {"-p", "opus"}, "extras", "opus", {"tags", "chapters"}, "2024", true, 0, both},
+        {"flac", {"-p", "flac"}, "extras", "flac", {"tags", "cover"}, "2024", true, 1, {}},
+        {"no tags", {"--no-tags", "-p", "mp3-320"}, "extras", "mp3", {"cover", "chapters"}, "",
+         true, 1, both},
+        {"bad answer", {"-p", "m4a-256"}, "extrasbad", "m4a", {"tags", "chapters"}, "2024", false,
+         0, {"Earlier", "Later"}},
+    };
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const ExtrasRun& run : runs) {
+        std::vector<std::string> arguments = {"--json", "-o", outputFolder() + "/" + run.name};
+        arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+        arguments.push_back(FakeSite::todayUrl(std::string("/") + run.word));
+        processes.push_back(std::make_unique<QProcess>());
+        Start(*processes.back(), arguments, site.proxy());
+    }
+    const std::string title = "Stand-in \u65e5\u672c Caf\u00e9 \u05e9\u05dc\u05d5\u05dd";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const ExtrasRun& run = runs[i];
+        SCOPED_TRACE(run.name);
+        QProcess& process = *processes[i];
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const std::string out = process.readAllStandardOutput().toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const std::vector<QJsonObject> objects = AllJsonLines(out);
+        ASSERT_EQ(objects.size(), 1u) << out;
+        ASSERT_EQ(Field(objects[0], "status"), "ok") << out;
+        EXPECT_EQ(TextsOf(objects[0], "embedded"), run.embedded);
+        EXPECT_TRUE(objects[0].value(QStringLiteral("beside")).isArray());
+        const std::string output = Field(objects[0], "output");
+        EXPECT_EQ(fs::path(output).extension(), std::string(".") + run.extension);
+        const QJsonObject probe = Probe(output);
+        const std::map<std::string, std::string> tags = ProbeTags(probe);
+        const auto tag = [&tags](const char* name) {
+            return tags.count(name) != 0 ? tags.at(name) : std::string();
+        };
+        const std::string address = FakeSite::todayUrl(std::string("/") + run.word);
+        if (run.date[0] == '\0') {
+            EXPECT_EQ(tag("title"), "");
+            EXPECT_EQ(tag("artist"), "");
+        } else if (std::string(run.word) == "extras") {
+            EXPECT_EQ(tag("title"), title);
+            EXPECT_EQ(tag("artist"), "Uploader \u00d6");
+            EXPECT_EQ(tag("date"), run.date);
+            const std::string description = "First line\nZweite Zeile \u2014 end";
+            EXPECT_EQ(tag("comment"), run.addressTag ? description : description + "\n\n" + address);
+            EXPECT_EQ(tag("purl"), run.addressTag ? address : "");
+        } else {
+            // Control characters become blanks in a line and go from the description, which is
+            // cut far below 100 KB, on a character; the address still ends the comment.
+            EXPECT_EQ(tag("title"), "Bad   [31mTitle  end");
+            const std::string comment = tag("comment");
+            const std::string end = "\n\n" + address;
+            EXPECT_EQ(comment.rfind("-x \u00e9\u00e9", 0), 0u);
+            ASSERT_GT(comment.size(), 60u * 1024 + end.size());
+            EXPECT_LE(comment.size(), 64u * 1024 + end.size());
+            EXPECT_EQ(comment.substr(comment.size() - end.size()), end);
+            EXPECT_EQ(comment.find('\a'), std::string::npos);
+            EXPECT_TRUE(QString::fromStdString(comment).toStdString() == comment);
+        }
+        EXPECT_EQ(AttachedPictures(probe), run.pictures);
+        EXPECT_EQ(ChapterTitles(probe), run.chapters);
+    }
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 

@@ -20,6 +20,10 @@ yt-dlp's arguments; the address (the argument after "--") picks what it does by 
   selflist a list whose second item is the list itself
   lengthless / cutlengthless  one file of picture and sound whose header declares no length,
            sent without a Content-Length, whole or cut; the answer says it lasts 2 seconds
+  extras   the stand-in stream with tags in several scripts, thumbnails (the one of at most
+           1280 px is /thumb/cover.jpg, 64x48) and two chapters
+  extrasbad the same with a thumbnail that is an HTML page, chapters out of order and past the
+           end, control characters in the title and 100 KB of description
   ranked   a video with streams of several heights and sound rates: the real yt-dlp ranks them
            (--load-info-json) with the arguments given
   anything else: a good document whose stream is the fake site's stand-in stream, served only to
@@ -66,6 +70,27 @@ def one_file(video_id, title):
             "http_headers": {"User-Agent": AGENT}}
 
 
+def with_extras(address, bad):
+    """The stand-in stream with what comes along: tags, thumbnails, chapters (see extras)."""
+    document = dict(one_file("extras", "Stand-in \u65e5\u672c Caf\u00e9 \u05e9\u05dc\u05d5\u05dd"),
+                    uploader="Uploader \u00d6", upload_date="20240229", duration=2,
+                    webpage_url=address, description="First line\nZweite Zeile \u2014 end")
+    thumbs = "http://videos.example/thumb/"
+    document["thumbnails"] = [{"url": thumbs + "small.jpg", "width": 32, "height": 24},
+                              {"url": thumbs + "cover.jpg", "width": 64, "height": 48},
+                              {"url": thumbs + "huge.jpg", "width": 3840, "height": 2160}]
+    document["chapters"] = [{"start_time": 0, "end_time": 1, "title": "Erste"},
+                            {"start_time": 1, "end_time": 2, "title": "Zweite = 2nd"}]
+    if bad:
+        document["title"] = "Bad\u0000 \u001b[31mTitle\r\nend"
+        document["description"] = "-x " + "\u00e9\u0007" * 50000
+        document["thumbnails"] = [{"url": thumbs + "page.jpg", "width": 64, "height": 48}]
+        document["chapters"] = [{"start_time": 1, "end_time": 2, "title": "Later"},
+                                {"start_time": 0, "end_time": 1, "title": "Earlier"},
+                                {"start_time": 7, "end_time": 9, "title": "Past the end"}]
+    return document
+
+
 def flat(address, video_id, title):
     return {"_type": "url", "url": address, "id": video_id, "title": title}
 
@@ -109,6 +134,8 @@ def document_for(address, arguments):
         return dict(sound(), id="podcast", title="Stand-in Podcast", formats=[sound()])
     if last == "ftpstream":
         return {"title": "Over FTP", "url": "ftp://videos.example/a.mp4", "protocol": "ftp"}
+    if last in ("extras", "extrasbad"):
+        return with_extras(address, last == "extrasbad")
     if last.startswith("item-"):
         return one_file("i" + last[5:], "Stand-in Item " + NUMBERS.get(last[5:], last[5:]))
     if last == "flatlist":

@@ -200,6 +200,19 @@ class Site:
         with open(path, "rb") as f:
             return f.read()
 
+    def thumbnail(self):
+        """A 64x48 JPEG picture, made with ffmpeg on first use."""
+        path = os.path.join(self.state_dir, "thumbnail.jpg")
+        with self.flv_lock:
+            if not os.path.exists(path):
+                temporary = path + ".part"
+                subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=64x48", "-frames:v", "1", "-f", "image2",
+                                "-c:v", "mjpeg", temporary], check=True, stdin=subprocess.DEVNULL)
+                os.replace(temporary, path)
+        with open(path, "rb") as f:
+            return f.read()
+
     def part(self, name):
         """A picture or a sound alone (PARTS), made with ffmpeg on first use."""
         path = os.path.join(self.state_dir, "part-" + name)
@@ -388,6 +401,11 @@ class Handler(BaseHTTPRequestHandler):
                 name, extension = parts[1], "mp4"
             if name in TODAY_MEDIA and extension in ("mp4", "webm"):
                 return self.today_media(TODAY_MEDIA[name], name, extension)
+        if len(parts) == 2 and parts[0] == "thumb":
+            if parts[1] == "page.jpg":
+                return self.send_body(b"<html><body>No picture here</body></html>\n")
+            if parts[1] in ("small.jpg", "cover.jpg", "huge.jpg"):
+                return self.send_body(self.site.thumbnail(), content_type="image/jpeg")
         if len(parts) >= 2 and parts[0] == "standin" and parts[-1] == "stream.mp4":
             if self.headers.get("User-Agent") != STAND_IN_AGENT:
                 return self.send_body(error_page(403, "Forbidden"), status=403)

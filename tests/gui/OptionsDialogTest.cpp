@@ -129,6 +129,46 @@ private slots:
         }
     }
 
+    // Tags, cover and its square cut: shown as stored, stored as clicked on OK; the square cut
+    // is offered only with a cover.
+    void extrasSwitchesShowAndStoreTheSettings() {
+        struct Row {
+            const char* name;
+            std::uint8_t tags, cover, square;
+            bool clickTags, clickCover, clickSquare;
+            std::uint8_t expectedTags, expectedCover, expectedSquare;
+        };
+        const Row rows[] = {
+            {"defaults kept", 1, 1, 0, false, false, false, 1, 1, 0},
+            {"tags off, square on", 1, 1, 0, true, false, true, 0, 1, 1},
+            {"cover off: square cannot be clicked", 1, 1, 0, false, true, true, 1, 0, 0},
+            {"all off, turned on", 0, 0, 0, true, true, true, 1, 1, 1},
+        };
+        for (const Row& row : rows) {
+            AppSettings settings = SettingsWith("/d", "/t", 1);
+            settings.keepTags = row.tags;
+            settings.embedCover = row.cover;
+            settings.squareCover = row.square;
+            bool shownRight = false;
+            WhenModalOpens<TFOptions>([&](TFOptions* dialog) {
+                shownRight = dialog->CBKeepTags->isChecked() == (row.tags != 0) &&
+                             dialog->CBEmbedCover->isChecked() == (row.cover != 0) &&
+                             dialog->CBSquareCover->isChecked() == (row.square != 0) &&
+                             dialog->CBSquareCover->isEnabled() == (row.cover != 0) &&
+                             !dialog->CBKeepTags->text().isEmpty();
+                if (row.clickTags) QTest::mouseClick(dialog->CBKeepTags, Qt::LeftButton);
+                if (row.clickCover) QTest::mouseClick(dialog->CBEmbedCover, Qt::LeftButton);
+                if (row.clickSquare) QTest::mouseClick(dialog->CBSquareCover, Qt::LeftButton);
+                dialog->accept();
+            });
+            QVERIFY(EditSettings(static_cast<QWidget*>(nullptr), &settings));
+            QVERIFY2(shownRight, row.name);
+            QVERIFY2(settings.keepTags == row.expectedTags, row.name);
+            QVERIFY2(settings.embedCover == row.expectedCover, row.name);
+            QVERIFY2(settings.squareCover == row.expectedSquare, row.name);
+        }
+    }
+
     // The dialog opens on a control whose Enter does not save: a focused "..." button opens its
     // picker, and Enter on a focused Cancel cancels.
     void enterOnTheFocusedButtonDoesNotSave() {
@@ -326,7 +366,7 @@ private slots:
         QVERIFY(EditSettings(&dialog, &settings));
         QCOMPARE(std::strlen(settings.destFolder), std::size_t{261});
         QCOMPARE(dialog.property("helpContext").toInt(), 10);
-        QCOMPARE(dialog.size(), QSize(355, 453));
+        QCOMPARE(dialog.size(), QSize(355, 525));
     }
 };
 

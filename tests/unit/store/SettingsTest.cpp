@@ -38,6 +38,9 @@ AppSettings StoredSettings() {
     settings.cookiesBrowser = 2;
     settings.keepDays = 30;
     settings.keepGigabytes = 12;
+    settings.keepTags = 0;
+    settings.embedCover = 0;
+    settings.squareCover = 1;
     return settings;
 }
 
@@ -58,6 +61,9 @@ void ExpectSameSettings(const AppSettings& expected, const AppSettings& actual) 
     EXPECT_EQ(expected.cookiesBrowser, actual.cookiesBrowser);
     EXPECT_EQ(expected.keepDays, actual.keepDays);
     EXPECT_EQ(expected.keepGigabytes, actual.keepGigabytes);
+    EXPECT_EQ(expected.keepTags, actual.keepTags);
+    EXPECT_EQ(expected.embedCover, actual.embedCover);
+    EXPECT_EQ(expected.squareCover, actual.squareCover);
 }
 
 TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
@@ -77,6 +83,9 @@ TEST(SettingsDefaults, WithoutDataFolderAllFoldersAreEmpty) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     EXPECT_EQ(std::clamp(cores, 1, 99), settings.maxConversions);
     EXPECT_EQ(4, settings.maxTransfers);
+    EXPECT_EQ(1, settings.keepTags);
+    EXPECT_EQ(1, settings.embedCover);
+    EXPECT_EQ(0, settings.squareCover);
 }
 
 TEST(SettingsDefaults, DataFolderGivesItsDownloadAndTempSubfolders) {
@@ -114,9 +123,10 @@ TEST(SettingsFile, SavesTheExactLayout) {
         0x02,                                       // cookiesBrowser
         0x1E, 0x00,                                 // keepDays
         0x0C, 0x00,                                 // keepGigabytes
+        0x00, 0x00, 0x01,                           // keepTags, embedCover, squareCover
     };
     expected.append(reinterpret_cast<const char*>(tail), sizeof tail);
-    EXPECT_EQ(131u + 1 + 4 + 5 + 6 + 2 + 4, expected.size());
+    EXPECT_EQ(131u + 1 + 4 + 5 + 6 + 2 + 4 + 3, expected.size());
     EXPECT_EQ(expected, Sandbox::read(path));
 }
 
@@ -165,7 +175,8 @@ struct DamageRow {
     const char* name;
     std::string bytes;
     int result;
-    // destFolder, tempFolder, localFolder, preset, three flags, day, tips, updates, two limits
+    // destFolder, tempFolder, localFolder, preset, three flags, day, tips, updates, two limits,
+    // extractor update, browser, kept days and gigabytes, tags, cover, square cover
     int fieldsLoaded;
     int emptiedFolder = -1;
 };
@@ -189,7 +200,8 @@ TEST(SettingsFile, DamagedFiles) {
     const std::string older = Header() + Folders() + Values();
     const std::string limited = older + Limits(3, 17);
     const std::string extractor = limited + std::string("\x00\x02", 2);
-    const std::string whole = extractor + U16Bytes(30) + U16Bytes(12);
+    const std::string kept = extractor + U16Bytes(30) + U16Bytes(12);
+    const std::string whole = kept + std::string("\x00\x00\x01", 3);
     const std::vector<DamageRow> rows = {
         {"no file content", "", 0, 0},
         {"shorter than the signature", "VidferrySett", 0, 0},
@@ -221,8 +233,11 @@ TEST(SettingsFile, DamagedFiles) {
         {"written before the gigabytes", extractor + U16Bytes(30), 1, 15},
         {"days and gigabytes out of range keep the defaults",
          extractor + U16Bytes(0) + U16Bytes(0xFFFF), 1, 14},
-        {"bytes after the last field", whole + "trailing garbage", 1, 16},
-        {"whole file", whole, 1, 16},
+        {"written before the tag and cover choices", kept, 1, 16},
+        {"written before the square cover", kept + std::string("\x00\x00", 2), 1, 18},
+        {"a choice other than on or off keeps the default", kept + "\x02", 1, 16},
+        {"bytes after the last field", whole + "trailing garbage", 1, 19},
+        {"whole file", whole, 1, 19},
     };
     for (const DamageRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -251,6 +266,9 @@ TEST(SettingsFile, DamagedFiles) {
         if (n > 13) expected.cookiesBrowser = 2;
         if (n > 14) expected.keepDays = 30;
         if (n > 15) expected.keepGigabytes = 12;
+        if (n > 16) expected.keepTags = 0;
+        if (n > 17) expected.embedCover = 0;
+        if (n > 18) expected.squareCover = 1;
         ExpectSameSettings(expected, loaded);
 
         // Only a file that gave every field up to showTips loaded whole.
