@@ -96,11 +96,18 @@ std::vector<std::pair<std::string, std::string>> HeaderPairs(const QJsonObject& 
     return pairs;
 }
 
+// A picture's side in pixels: 0 when missing or no real size (a cast of a larger double would be
+// undefined).
+int Pixels(const QJsonObject& object, const char* key) {
+    const double number = Number(object, key);
+    return number >= 1 && number <= 1e6 ? static_cast<int>(number) : 0;
+}
+
 StreamFormat FormatFrom(const QJsonObject& object) {
     StreamFormat format;
     format.url = Text(object, "url");
     format.protocol = Text(object, "protocol");
-    format.height = static_cast<int>(Number(object, "height"));
+    format.height = Pixels(object, "height");
     format.audioKbps = Number(object, "abr");
     format.totalKbps = Number(object, "tbr");
     format.noVideo = SaysNone(object, "vcodec");
@@ -141,13 +148,6 @@ std::string FirstText(const QJsonObject& object, std::initializer_list<const cha
         if (!text.empty()) return text;
     }
     return {};
-}
-
-// A picture's side in pixels: 0 when missing or no real size (a cast of a larger double would be
-// undefined).
-int Pixels(const QJsonObject& object, const char* key) {
-    const double number = Number(object, key);
-    return number >= 1 && number <= 1e6 ? static_cast<int>(number) : 0;
 }
 
 // The most thumbnails and chapters read; a longer list is damaged or no video's.

@@ -37,6 +37,19 @@ TEST(ParseExtractorJson, ReadsTitleAndEveryFormat) {
     EXPECT_EQ(video.formats[2].headers, (Lines{"Cookie: sid=42"}));
 }
 
+// A height that is no picture's (negative, a fraction, beyond any screen, or too large for an
+// int at all) reads as unknown.
+TEST(ParseExtractorJson, AHeightThatIsNoPicturesIsUnknown) {
+    for (const char* height : {"-5", "0.5", "2e6", "1e300", "\"720\""}) {
+        SCOPED_TRACE(height);
+        ExtractedVideo video;
+        ASSERT_TRUE(ParseExtractorJson(std::string(R"({"formats":[{"url":"https://cdn.example/v.mp4",
+            "protocol":"https","height":)") + height + "}]}", &video));
+        ASSERT_EQ(video.formats.size(), 1u);
+        EXPECT_EQ(video.formats[0].height, 0);
+    }
+}
+
 TEST(ParseExtractorJson, ADocumentWithoutFormatsIsItsOwnStream) {
     ExtractedVideo video;
     ASSERT_TRUE(ParseExtractorJson(
