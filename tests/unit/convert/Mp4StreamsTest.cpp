@@ -182,7 +182,8 @@ std::vector<unsigned char> DecoderRecordOfBits(const std::string& bits) {
     std::vector<unsigned char> record = {1, 100, 0, 30, 0xFF, 0xE1,
                                          static_cast<unsigned char>(length >> 8),
                                          static_cast<unsigned char>(length), 0x67};
-    record.insert(record.end(), set.begin(), set.end());
+    // One by one: GCC 12 takes the range insert for an overrun (-Warray-bounds, a false alarm).
+    for (const unsigned char byte : set) record.push_back(byte);
     return record;
 }
 
