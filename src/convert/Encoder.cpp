@@ -30,7 +30,7 @@ std::int64_t FileSizeOf(const char* path) {
 
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
                std::atomic<int>* encoderPid, EncoderProgressReport report, std::string* reason,
-               const char* soundPath) {
+               const char* soundPath, const EncoderRange* range, bool* cutAtKeyframe) {
     // Only today's presets copy what fits, so only they need to know the input's streams.
     const TodayPreset* today = FindTodayPreset(presetId);
     const bool probe = today != nullptr && today->picture != TodayPicture::AsItIs;
@@ -41,9 +41,13 @@ int RunEncoder(const char* encoderPath, const char* inputPath, const char* outpu
         sound.path = soundPath;
         if (probe) sound.streams = ProbeInputStreams(encoderPath, soundPath, encoderPid);
     }
-    std::vector<std::string> arguments = TranslateEncoderArguments(
+    std::vector<std::string> planned =
         AddTodayArguments(BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId),
-                          presetId, streams, soundPath != nullptr ? &sound : nullptr));
+                          presetId, streams, soundPath != nullptr ? &sound : nullptr);
+    const bool part = range != nullptr && !range->whole();
+    if (cutAtKeyframe != nullptr) *cutAtKeyframe = part && CopiesAStream(planned);
+    if (part) planned = AddRangeArguments(std::move(planned), *range);
+    std::vector<std::string> arguments = TranslateEncoderArguments(planned);
     // A working name tells the encoder no container; the output's own name does.
     const std::string finalPath = OutputPathOfWorkingName(outputPath);
     if (!finalPath.empty()) NameOutputContainer(&arguments, finalPath);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/EncoderProgressPipe.h"
+#include "convert/RangeArguments.h"
 #include "support/ChildProcess.h"
 
 // RunEncoder's results besides the encoder's own non-zero exit code.
@@ -33,10 +34,13 @@ inline constexpr int EncoderLostExitCode = ChildLostExitCode;
 // the encoder tells its progress through it (see AskEncoderProgress). *reason (when given) gets one
 // line that says why it failed: the encoder's own error line when it wrote one; empty on success
 // and for EncoderNotStarted. soundPath (when given) is a second input that holds the sound: the
-// picture of inputPath and that sound are joined in the one run.
+// picture of inputPath and that sound are joined in the one run. range (when given) is the part
+// of the inputs converted; *cutAtKeyframe (when given) then tells whether a stream was copied,
+// so that the part starts at a keyframe rather than at the exact frame.
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
                std::atomic<int>* encoderPid = nullptr, EncoderProgressReport report = {},
-               std::string* reason = nullptr, const char* soundPath = nullptr);
+               std::string* reason = nullptr, const char* soundPath = nullptr,
+               const EncoderRange* range = nullptr, bool* cutAtKeyframe = nullptr);
 
 // Kills the encoder whose pid RunEncoder stored in *pid, if it is still running. For shutdown:
 // the output of an unfinished entry is deleted anyway.

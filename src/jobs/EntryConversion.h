@@ -1,7 +1,13 @@
 // The conversion step that both jobs end with.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "entries/VideoEntry.h"
+
+// Where a conversion's input, then its sound input, begin in the video's timeline (microseconds).
+using InputStarts = std::array<std::int64_t, 2>;
 
 // Waits in the queue for a conversion slot, shows the entry "Converting", chooses a free output
 // name for stem in folder under the list lock (so two jobs never pick the same one), has the list
@@ -12,5 +18,8 @@
 // waits or converts ends it Cancelled, without an output. Once the program is closing nothing is
 // started and the result is StatusConverting: the shutdown cancels the entry. soundInput (may be
 // null) is a second input holding the sound, joined with input's picture in the same encoder run.
+// Only the entry's part range is converted; startsUs tell where input and soundInput begin in the
+// video (later than 0 when only the segments covering the part were fetched). A part that lies
+// past the input's end fails with its reason; a part cut from a copied stream gets a note.
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
-                         const char* folder, const char* stem);
+                         const char* folder, const char* stem, const InputStarts& startsUs = {});
