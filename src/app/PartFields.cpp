@@ -38,19 +38,19 @@ bool ReadTime(const QLineEdit* edit, std::int64_t emptyMs, std::int64_t* ms) {
 
 PartFields PlacePartFields(QWidget* parent, int x, int y, QPushButton* ok) {
     PartFields fields;
-    fields.fromLabel = PlaceLabel(parent, QStringLiteral("LPartFrom"), Part::tr("Only &from"), x,
-                                  y + 3);
+    fields.fromLabel =
+        PlaceLabel(parent, QStringLiteral("LPartFrom"), Part::tr("Only &from"), x, y + 3);
     const int fromX = x + std::max(60, fields.fromLabel->width() + 6);
-    fields.from = PlaceTimeEdit(parent, QStringLiteral("EdPartFrom"), Part::tr("Part from"),
-                                fromX, y);
+    fields.from =
+        PlaceTimeEdit(parent, QStringLiteral("EdPartFrom"), Part::tr("Part from"), fromX, y);
     fields.fromLabel->setBuddy(fields.from);
     fields.toLabel = PlaceLabel(parent, QStringLiteral("LPartTo"), Part::tr("&to"),
                                 fromX + EditWidth + 8, y + 3);
     const int toX = fields.toLabel->x() + fields.toLabel->width() + 6;
     fields.to = PlaceTimeEdit(parent, QStringLiteral("EdPartTo"), Part::tr("Part to"), toX, y);
     fields.toLabel->setBuddy(fields.to);
-    fields.hint = PlaceLabel(parent, QStringLiteral("LPartHint"), Part::tr("mm:ss or hh:mm:ss"),
-                             toX + EditWidth + 8, y + 3);
+    for (QLineEdit* edit : {fields.from, fields.to})
+        edit->setToolTip(Part::tr("mm:ss or hh:mm:ss"));
     // Empty fields: from the start, to the end.
     fields.from->setPlaceholderText(QStringLiteral("0:00"));
     fields.to->setPlaceholderText(Part::tr("end"));
@@ -66,8 +66,7 @@ PartFields PlacePartFields(QWidget* parent, int x, int y, QPushButton* ok) {
 void ShowPart(const PartFields& fields, const TimeRange& range) {
     fields.from->setText(range.fromMs > 0 ? QString::fromStdString(TimeText(range.fromMs))
                                           : QString());
-    fields.to->setText(range.toMs >= 0 ? QString::fromStdString(TimeText(range.toMs))
-                                       : QString());
+    fields.to->setText(range.toMs >= 0 ? QString::fromStdString(TimeText(range.toMs)) : QString());
 }
 
 bool ReadPart(const PartFields& fields, TimeRange* range) {

@@ -14,11 +14,10 @@ struct PartFields {
     QLineEdit* from = nullptr;
     QLabel* toLabel = nullptr;
     QLineEdit* to = nullptr;
-    QLabel* hint = nullptr;
 };
 
-// The fields in one row of parent at (x, y), 385 pixels wide; ok is enabled only while they hold
-// a part that can be (both times readable, the end after the start).
+// The fields in one row of parent at (x, y), their tooltips naming the forms a time takes; ok is
+// enabled only while they hold a part that can be (both times readable, the end after the start).
 PartFields PlacePartFields(QWidget* parent, int x, int y, QPushButton* ok);
 
 // Shows range in the fields (empty ones for its start and end).

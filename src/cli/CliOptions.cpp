@@ -45,7 +45,8 @@ bool ParseCliRange(const QString& from, const QString& to, TimeRange* range, QSt
     };
     if (!time(from, "--from", &read.fromMs) || !time(to, "--to", &read.toMs)) return false;
     if (CheckRange(read, -1) != RangeProblem::None) {
-        *error = Cli::tr("--to %1 is not after --from %2").arg(to, from.isNull() ? QStringLiteral("0") : from);
+        const QString start = from.isNull() ? QStringLiteral("0") : from;
+        *error = Cli::tr("--to %1 is not after --from %2").arg(to, start);
         return false;
     }
     *range = read;

@@ -17,8 +17,7 @@ std::string Seconds(std::int64_t us) {
 std::vector<std::string> AddRangeArguments(std::vector<std::string> arguments,
                                            const EncoderRange& range) {
     if (arguments.size() < 2 || range.whole()) return arguments;
-    if (range.lengthUs >= 0)
-        arguments.insert(arguments.end() - 1, {"-t", Seconds(range.lengthUs)});
+    if (range.lengthUs >= 0) arguments.insert(arguments.end() - 1, {"-t", Seconds(range.lengthUs)});
     int input = 0;
     // The output path is last; an input's path is never read as an option.
     for (std::size_t i = 1; i + 2 < arguments.size() && input < 2; ++i) {

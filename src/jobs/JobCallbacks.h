@@ -32,7 +32,8 @@ void ShowWorkBusy(JobContext& context, bool busy);
 // OnJobDone at its end, its run placed last in the job queue. 1 when the thread runs.
 int StartEntryWorker(JobContext& context, VideoEntry* entry);
 // Adds an entry for source, with the context's preset and the part range of the video, as the
-// list's last row and starts its worker, as every add does. Returns its row, or -1 when the list has no room for it.
+// list's last row and starts its worker, as every add does. Returns its row, or -1 when the
+// list has no room for it.
 int AddAndStartEntry(JobContext& context, const char* source, SourceKind kind,
                      const TimeRange& range = {});
 // UI thread, before a waiting entry is deleted: takes its run out of the queue and waits

@@ -256,14 +256,16 @@ double ProbedSeconds(const std::string& path) {
 // is the command line's fault.
 TEST_F(CliTest, APartOfAFileIsConvertedToTheFrame) {
     FakeSite site;
+    // MPEG-4 Part 2 and VP8 pictures: the preset encodes both (a copy would start at a keyframe).
     const std::string local = sandbox.path("Three Seconds.mkv");
     int made = -1;
     ASSERT_TRUE(RunHiddenAndWait({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=d=3", "-f",
-                                  "lavfi", "-i", "testsrc=d=3:s=160x120:r=25", "-shortest", local},
+                                  "lavfi", "-i", "testsrc=d=3:s=160x120:r=25", "-c:v", "mpeg4",
+                                  "-shortest", local},
                                  &made) &&
                 made == 0);
     const std::string directLink = FakeSite::todayUrl("/media/clip.webm");
-    const Result result = Run({"--json", "-p", "mp4-480", "--from", "0:01", "--to", "2.5", "-o",
+    const Result result = Run({"--json", "-p", "mp4-480", "--from", "0.5", "--to", "0:01.5", "-o",
                                outputFolder(), local, directLink},
                               site.proxy());
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -272,7 +274,7 @@ TEST_F(CliTest, APartOfAFileIsConvertedToTheFrame) {
     for (const auto& [input, object] : objects) {
         SCOPED_TRACE(input);
         EXPECT_EQ(Field(object, "status"), "ok") << result.out;
-        EXPECT_NEAR(ProbedSeconds(Field(object, "output")), 1.5, 0.1);
+        EXPECT_NEAR(ProbedSeconds(Field(object, "output")), 1.0, 0.06);
     }
 
     const Result past = Run({"--json", "-p", "mp3-128", "--from", "10", "-o", outputFolder(),

@@ -198,7 +198,7 @@ private slots:
         QVERIFY(dialog.LBFindVideos->text().contains(QStringLiteral("Find Videos")));
         QVERIFY(dialog.LBFindVideos->text().contains(QStringLiteral("underline")));
         QCOMPARE(dialog.LBFindVideos->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(dialog.size(), QSize(426, 142));
+        QCOMPARE(dialog.size(), QSize(426, 172));
         QVERIFY(dialog.BOk->isDefault());
     }
 };

@@ -13,10 +13,10 @@ using Arguments = std::vector<std::string>;
 
 TEST(RangeArguments, SeeksEachInputAndLimitsTheOutput) {
     const Arguments one = {"ffmpeg", "-y", "-i", "/in.flv", "-ab", "128kb", "/out.mp3"};
-    const Arguments pair = {"ffmpeg", "-y", "-i", "/v.mp4", "-i", "/a.m4a", "-c", "copy",
-                            "/out.mkv"};
-    const Arguments three = {"ffmpeg", "-y", "-i", "/v.mp4", "-i", "/a.m4a", "-i", "/cover.jpg",
-                             "/out.mp4"};
+    const Arguments pair = {"ffmpeg", "-y", "-i",   "/v.mp4",  "-i",
+                            "/a.m4a", "-c", "copy", "/out.mkv"};
+    const Arguments three = {"ffmpeg", "-y", "-i",         "/v.mp4",  "-i",
+                             "/a.m4a", "-i", "/cover.jpg", "/out.mp4"};
     struct Case {
         const char* what;
         Arguments arguments;

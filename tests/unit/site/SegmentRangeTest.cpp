@@ -83,8 +83,8 @@ TEST(SegmentRange, LengthsFromTheManifestOrNoChoice) {
     EXPECT_EQ(SegmentListDurationUs(decimals), 6750000);
     EXPECT_EQ(Names(PiecesCovering(decimals, {4000, 5000}).list), (NameList{"b.ts", "c.ts"}));
     EXPECT_EQ(PiecesCovering(decimals, {4000, 5000}).startUs, 1500000);
-    for (const char* damaged : {"#EXTINF:abc,\n", "#EXTINF:-1,\n", "#EXTINF:1e3,\n",
-                                "#EXTINF:99999999,\n", ""}) {
+    for (const char* damaged :
+         {"#EXTINF:abc,\n", "#EXTINF:-1,\n", "#EXTINF:1e3,\n", "#EXTINF:99999999,\n", ""}) {
         SCOPED_TRACE(damaged);
         const SegmentList list = ParseHlsPlaylist(
             head + "#EXTINF:2,\na.ts\n" + damaged + "b.ts\n#EXTINF:2,\nc.ts\n" + end, PlaylistUrl);
