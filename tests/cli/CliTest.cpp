@@ -403,17 +403,7 @@ TEST_F(CliTest, ABarePlaylistAddressGivesTheWholeStream) {
     EXPECT_EQ(Field(objects.at(playlist), "status"), "ok") << result.out;
     const std::string output = Field(objects.at(playlist), "output");
     EXPECT_EQ(output, outputFolder() + "/index.mkv");
-    std::string duration;
-    ChildOptions options;
-    options.outputLine = [&duration](std::string_view line) {
-        duration.assign(line);
-        return true;
-    };
-    RunChildProcess({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
-                     "default=nw=1:nk=1", output},
-                    options);
-    ASSERT_FALSE(duration.empty());
-    EXPECT_NEAR(std::stod(duration), 3.0, 0.3);
+    EXPECT_NEAR(ProbedSeconds(output), 3.0, 0.3);
     // Each segment was fetched once, by our transfer (the extractor reads only the playlist).
     int segments = 0;
     for (const std::string& line : site.requests())
