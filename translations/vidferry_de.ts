@@ -164,6 +164,26 @@ siehe Hilfe.</translation>
         <source>Write no tags (title, artist, date, description, source address) into the results.</source>
         <translation>Keine Tags (Titel, Interpret, Datum, Beschreibung, Quelladresse) in die Ergebnisse schreiben.</translation>
     </message>
+    <message>
+        <source>Convert only from this time on: seconds, mm:ss or hh:mm:ss.</source>
+        <translation>Nur ab dieser Zeit umwandeln: Sekunden, mm:ss oder hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <translation>ZEIT</translation>
+    </message>
+    <message>
+        <source>Convert only up to this time: seconds, mm:ss or hh:mm:ss.</source>
+        <translation>Nur bis zu dieser Zeit umwandeln: Sekunden, mm:ss oder hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is no time (seconds, mm:ss or hh:mm:ss)</source>
+        <translation>%1 &apos;%2&apos; ist keine Zeit (Sekunden, mm:ss oder hh:mm:ss)</translation>
+    </message>
+    <message>
+        <source>--to %1 is not after --from %2</source>
+        <translation>--to %1 liegt nicht nach --from %2</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -448,6 +468,43 @@ Written into the result: %1</source>
         <translation>
 In das Ergebnis geschrieben: %1</translation>
     </message>
+    <message>
+        <source>the end</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>
+Part: %1 to %2</source>
+        <translation>
+Teil: %1 bis %2</translation>
+    </message>
+</context>
+<context>
+    <name>PartFields</name>
+    <message>
+        <source>Only &amp;from</source>
+        <translation>Nur &amp;von</translation>
+    </message>
+    <message>
+        <source>Part from</source>
+        <translation>Teil von</translation>
+    </message>
+    <message>
+        <source>&amp;to</source>
+        <translation>&amp;bis</translation>
+    </message>
+    <message>
+        <source>Part to</source>
+        <translation>Teil bis</translation>
+    </message>
+    <message>
+        <source>mm:ss or hh:mm:ss</source>
+        <translation>mm:ss oder hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>end</source>
+        <translation>Ende</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -514,6 +571,14 @@ In das Ergebnis geschrieben: %1</translation>
     <message>
         <source>the chapters could not be written to the temporary folder; the result has none</source>
         <translation>die Kapitel konnten nicht in den temporären Ordner geschrieben werden; das Ergebnis hat keine</translation>
+    </message>
+    <message>
+        <source>the part asked for lies past the end of the video</source>
+        <translation>der gewünschte Teil liegt hinter dem Ende des Videos</translation>
+    </message>
+    <message>
+        <source>the part was copied without encoding, so it starts at the keyframe at or before its start time</source>
+        <translation>der Teil wurde ohne Umwandlung kopiert und beginnt daher am Schlüsselbild an oder vor seiner Startzeit</translation>
     </message>
 </context>
 <context>

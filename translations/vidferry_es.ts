@@ -164,6 +164,26 @@ consulte la Ayuda.</translation>
         <source>Write no tags (title, artist, date, description, source address) into the results.</source>
         <translation>No escribir etiquetas (título, artista, fecha, descripción, dirección de origen) en los resultados.</translation>
     </message>
+    <message>
+        <source>Convert only from this time on: seconds, mm:ss or hh:mm:ss.</source>
+        <translation>Convertir solo desde este momento: segundos, mm:ss o hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <translation>TIEMPO</translation>
+    </message>
+    <message>
+        <source>Convert only up to this time: seconds, mm:ss or hh:mm:ss.</source>
+        <translation>Convertir solo hasta este momento: segundos, mm:ss o hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is no time (seconds, mm:ss or hh:mm:ss)</source>
+        <translation>%1 &apos;%2&apos; no es un tiempo (segundos, mm:ss o hh:mm:ss)</translation>
+    </message>
+    <message>
+        <source>--to %1 is not after --from %2</source>
+        <translation>--to %1 no es posterior a --from %2</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -448,6 +468,43 @@ Written into the result: %1</source>
         <translation>
 Escrito en el resultado: %1</translation>
     </message>
+    <message>
+        <source>the end</source>
+        <translation>el final</translation>
+    </message>
+    <message>
+        <source>
+Part: %1 to %2</source>
+        <translation>
+Parte: %1 a %2</translation>
+    </message>
+</context>
+<context>
+    <name>PartFields</name>
+    <message>
+        <source>Only &amp;from</source>
+        <translation>Solo &amp;desde</translation>
+    </message>
+    <message>
+        <source>Part from</source>
+        <translation>Parte desde</translation>
+    </message>
+    <message>
+        <source>&amp;to</source>
+        <translation>&amp;hasta</translation>
+    </message>
+    <message>
+        <source>Part to</source>
+        <translation>Parte hasta</translation>
+    </message>
+    <message>
+        <source>mm:ss or hh:mm:ss</source>
+        <translation>mm:ss o hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>end</source>
+        <translation>final</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -514,6 +571,14 @@ Escrito en el resultado: %1</translation>
     <message>
         <source>the chapters could not be written to the temporary folder; the result has none</source>
         <translation>no se pudieron escribir los capítulos en la carpeta temporal; el resultado no tiene</translation>
+    </message>
+    <message>
+        <source>the part asked for lies past the end of the video</source>
+        <translation>la parte pedida está más allá del final del vídeo</translation>
+    </message>
+    <message>
+        <source>the part was copied without encoding, so it starts at the keyframe at or before its start time</source>
+        <translation>la parte se copió sin codificar, así que empieza en el fotograma clave de su inicio o anterior</translation>
     </message>
 </context>
 <context>

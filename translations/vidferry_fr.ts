@@ -164,6 +164,26 @@ voir l&apos;Aide.</translation>
         <source>Write no tags (title, artist, date, description, source address) into the results.</source>
         <translation>N’écrire aucune étiquette (titre, artiste, date, description, adresse source) dans les résultats.</translation>
     </message>
+    <message>
+        <source>Convert only from this time on: seconds, mm:ss or hh:mm:ss.</source>
+        <translation>Convertir seulement à partir de ce moment : secondes, mm:ss ou hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <translation>TEMPS</translation>
+    </message>
+    <message>
+        <source>Convert only up to this time: seconds, mm:ss or hh:mm:ss.</source>
+        <translation>Convertir seulement jusqu&apos;à ce moment : secondes, mm:ss ou hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is no time (seconds, mm:ss or hh:mm:ss)</source>
+        <translation>%1 &apos;%2&apos; n&apos;est pas un temps (secondes, mm:ss ou hh:mm:ss)</translation>
+    </message>
+    <message>
+        <source>--to %1 is not after --from %2</source>
+        <translation>--to %1 n&apos;est pas après --from %2</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -448,6 +468,43 @@ Written into the result: %1</source>
         <translation>
 Écrit dans le résultat : %1</translation>
     </message>
+    <message>
+        <source>the end</source>
+        <translation>la fin</translation>
+    </message>
+    <message>
+        <source>
+Part: %1 to %2</source>
+        <translation>
+Partie : %1 à %2</translation>
+    </message>
+</context>
+<context>
+    <name>PartFields</name>
+    <message>
+        <source>Only &amp;from</source>
+        <translation>Seulement &amp;de</translation>
+    </message>
+    <message>
+        <source>Part from</source>
+        <translation>Partie depuis</translation>
+    </message>
+    <message>
+        <source>&amp;to</source>
+        <translation>&amp;à</translation>
+    </message>
+    <message>
+        <source>Part to</source>
+        <translation>Partie jusqu&apos;à</translation>
+    </message>
+    <message>
+        <source>mm:ss or hh:mm:ss</source>
+        <translation>mm:ss ou hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>end</source>
+        <translation>fin</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -514,6 +571,14 @@ Written into the result: %1</source>
     <message>
         <source>the chapters could not be written to the temporary folder; the result has none</source>
         <translation>les chapitres n’ont pas pu être écrits dans le dossier temporaire ; le résultat n’en a pas</translation>
+    </message>
+    <message>
+        <source>the part asked for lies past the end of the video</source>
+        <translation>la partie demandée se trouve après la fin de la vidéo</translation>
+    </message>
+    <message>
+        <source>the part was copied without encoding, so it starts at the keyframe at or before its start time</source>
+        <translation>la partie a été copiée sans réencodage ; elle commence donc à l&apos;image clé située à son début ou avant</translation>
     </message>
 </context>
 <context>

@@ -164,6 +164,26 @@ veja a Ajuda.</translation>
         <source>Write no tags (title, artist, date, description, source address) into the results.</source>
         <translation>Não gravar etiquetas (título, artista, data, descrição, endereço de origem) nos resultados.</translation>
     </message>
+    <message>
+        <source>Convert only from this time on: seconds, mm:ss or hh:mm:ss.</source>
+        <translation>Converter só a partir deste momento: segundos, mm:ss ou hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <translation>TEMPO</translation>
+    </message>
+    <message>
+        <source>Convert only up to this time: seconds, mm:ss or hh:mm:ss.</source>
+        <translation>Converter só até este momento: segundos, mm:ss ou hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is no time (seconds, mm:ss or hh:mm:ss)</source>
+        <translation>%1 &apos;%2&apos; não é um tempo (segundos, mm:ss ou hh:mm:ss)</translation>
+    </message>
+    <message>
+        <source>--to %1 is not after --from %2</source>
+        <translation>--to %1 não é depois de --from %2</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -448,6 +468,43 @@ Written into the result: %1</source>
         <translation>
 Gravado no resultado: %1</translation>
     </message>
+    <message>
+        <source>the end</source>
+        <translation>o fim</translation>
+    </message>
+    <message>
+        <source>
+Part: %1 to %2</source>
+        <translation>
+Trecho: %1 até %2</translation>
+    </message>
+</context>
+<context>
+    <name>PartFields</name>
+    <message>
+        <source>Only &amp;from</source>
+        <translation>Só &amp;de</translation>
+    </message>
+    <message>
+        <source>Part from</source>
+        <translation>Trecho de</translation>
+    </message>
+    <message>
+        <source>&amp;to</source>
+        <translation>&amp;até</translation>
+    </message>
+    <message>
+        <source>Part to</source>
+        <translation>Trecho até</translation>
+    </message>
+    <message>
+        <source>mm:ss or hh:mm:ss</source>
+        <translation>mm:ss ou hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>end</source>
+        <translation>fim</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -514,6 +571,14 @@ Gravado no resultado: %1</translation>
     <message>
         <source>the chapters could not be written to the temporary folder; the result has none</source>
         <translation>não foi possível gravar os capítulos na pasta temporária; o resultado não tem</translation>
+    </message>
+    <message>
+        <source>the part asked for lies past the end of the video</source>
+        <translation>o trecho pedido fica depois do fim do vídeo</translation>
+    </message>
+    <message>
+        <source>the part was copied without encoding, so it starts at the keyframe at or before its start time</source>
+        <translation>o trecho foi copiado sem codificar, por isso começa no quadro-chave do seu início ou anterior</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "app/PartFields.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -17,8 +19,12 @@ public:
     QComboBox* CBVideoFor;
     QPushButton* BOk;
     QPushButton* BCancel;
+    // Only a part of the video.
+    PartFields part;
 };
 
 // Runs the dialog with *presetId chosen. True when the user confirmed, with the chosen preset's
 // id in *presetId; otherwise it is unchanged.
-bool AskConvertAgainPreset(QWidget* owner, int* presetId);
+// With range (when given), it also asks for the part of the video, starting from *range, and
+// gives the confirmed part back there.
+bool AskConvertAgainPreset(QWidget* owner, int* presetId, TimeRange* range = nullptr);

@@ -57,6 +57,20 @@ void EntryCellToolTip(const VideoEntry* entry, int column, char* text, int size)
     StrCopyN(text, shown.constData(), size);
 }
 
+namespace {
+
+// "\nPart: 1:00 to 1:30" under the source for an entry of a part; empty for the whole video.
+QByteArray PartLine(const TimeRange& range) {
+    if (range.whole()) return {};
+    const QString to = range.toMs >= 0 ? QString::fromStdString(TimeText(range.toMs))
+                                       : QCoreApplication::translate("Messages", "the end");
+    return QCoreApplication::translate("Messages", "\nPart: %1 to %2")
+        .arg(QString::fromStdString(TimeText(range.fromMs)), to)
+        .toUtf8();
+}
+
+} // namespace
+
 void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
     if (entry == nullptr) return;
     char status[64];
@@ -66,9 +80,10 @@ void ShowEntryDetails(const VideoEntry* entry, bool appClosing) {
     const QByteArray shownReason = ShownReason(reason);
     const QByteArray statusLine = QByteArray(status) + EmbeddedLine(entry->embedded.load());
     // An address reads decoded here too; a file's path is shown as it is.
-    const QByteArray source = entry->sourceKind == SourceWatchPage
-                                  ? ReadableAddress(QString::fromUtf8(entry->source)).toUtf8()
-                                  : QByteArray(entry->source);
+    const QByteArray source = (entry->sourceKind == SourceWatchPage
+                                   ? ReadableAddress(QString::fromUtf8(entry->source)).toUtf8()
+                                   : QByteArray(entry->source)) +
+                              PartLine(entry->range);
     // A finished entry's line is a note about its result, not a reason of a failure.
     const char* label = entry->status.load() == StatusOk
                             ? QT_TRANSLATE_NOOP("Messages", "\nNote: ")

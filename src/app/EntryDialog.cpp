@@ -16,7 +16,7 @@
 TFEEntry::TFEEntry(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FEEntry"));
     setWindowTitle(tr("Add Video Entry"));
-    MakeFixedDialog(this, 426, 142);
+    MakeFixedDialog(this, 426, 172);
 
     Label1 = PlaceLabel(this, QStringLiteral("Label1"), tr("Enter URL Video  "), 24, 24);
     LBFindVideos = PlaceLinkLabel(this, QStringLiteral("LBFindVideos"), tr("Find Videos"), 335, 24);
@@ -32,15 +32,18 @@ TFEEntry::TFEEntry(QWidget* owner) : QDialog(owner) {
     Label1->setBuddy(EdURL);
     EdURL->setGeometry(24, 64, 385, 21);
 
-    BOk = PlaceButton(this, QStringLiteral("BOk"), tr("&OK"), 221, 96, 89, 25,
+    BOk = PlaceButton(this, QStringLiteral("BOk"), tr("&OK"), 221, 126, 89, 25,
                       QStyle::SP_DialogOkButton);
     BOk->setDefault(true);
     connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
-    BCancel = PlaceButton(this, QStringLiteral("BCancel"), tr("&Cancel"), 325, 96, 89, 25,
+    BCancel = PlaceButton(this, QStringLiteral("BCancel"), tr("&Cancel"), 325, 126, 89, 25,
                           QStyle::SP_DialogCancelButton);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(EdURL, BOk);
+    part = PlacePartFields(this, 24, 94, BOk);
+    setTabOrder(EdURL, part.from);
+    setTabOrder(part.from, part.to);
+    setTabOrder(part.to, BOk);
     setTabOrder(BOk, BCancel);
     EdURL->setFocus();
     InstallHelpKey(this);
@@ -51,15 +54,17 @@ void TFEEntry::LBFindVideosClick() {
         AppMessageBox(MbIconInformation, AppTitle, OpenPageFailedMessage, VideoSearchUrl);
 }
 
-bool AskVideoUrl(TFEEntry* dialog, char* address) {
+bool AskVideoUrl(TFEEntry* dialog, char* address, TimeRange* range) {
     SetHelpContext(dialog, DialogHelpContext);
     dialog->EdURL->setText(QString::fromUtf8(address));
+    ShowPart(dialog->part, range != nullptr ? *range : TimeRange{});
     if (dialog->exec() != QDialog::Accepted) return false;
     StrCopyN(address, dialog->EdURL->text().toUtf8().constData(), VideoUrlBufferSize);
+    if (range != nullptr) ReadPart(dialog->part, range);
     return true;
 }
 
-bool AskVideoUrl(QWidget* owner, char* address) {
+bool AskVideoUrl(QWidget* owner, char* address, TimeRange* range) {
     TFEEntry dialog(owner);
-    return AskVideoUrl(&dialog, address);
+    return AskVideoUrl(&dialog, address, range);
 }

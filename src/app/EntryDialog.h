@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "app/PartFields.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +22,8 @@ public:
     QLineEdit* EdURL;
     QPushButton* BOk;
     QPushButton* BCancel;
+    // Only a part of the video.
+    PartFields part;
 
 public slots:
     void LBFindVideosClick();
@@ -28,6 +32,8 @@ public slots:
 // Runs the dialog with the buffer's text in the address field. True when the user confirmed,
 // with the address (at most VideoUrlBufferSize - 1 bytes) in the buffer; otherwise the buffer is
 // unchanged. The address is not checked here.
-bool AskVideoUrl(TFEEntry* dialog, char* address);
+// With range (when given), the dialog also asks for the part of the video to convert, starting
+// from *range; confirmed, *range holds it (OK stays disabled while the part cannot be).
+bool AskVideoUrl(TFEEntry* dialog, char* address, TimeRange* range = nullptr);
 // The same with a dialog of its own, created for this one call with owner as its parent.
-bool AskVideoUrl(QWidget* owner, char* address);
+bool AskVideoUrl(QWidget* owner, char* address, TimeRange* range = nullptr);

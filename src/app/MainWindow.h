@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entries/EntryListDisplay.h"
+#include "entries/TimeRange.h"
 #include "jobs/AutoSave.h"
 #include "jobs/ExtractorUpdate.h"
 #include "jobs/JobContext.h"
@@ -91,7 +92,7 @@ public:
     void AddWorkItems(const QList<WorkItem>& items);
     // Adds an entry for a typed or handed-over address: a refused one is told with a message,
     // an added one is focused in the list.
-    void AddWatchAddress(const char* typed);
+    void AddWatchAddress(const char* typed, const TimeRange& range = {});
     void AddLocalFile(const char* path);
 
     void AddVideo1Click();

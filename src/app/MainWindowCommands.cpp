@@ -81,8 +81,8 @@ void TFMain::AddWorkItems(const QList<WorkItem>& items) {
     }
 }
 
-void TFMain::AddWatchAddress(const char* typed) {
-    ShowAddOutcome(AddWatchEntry(state_, typed));
+void TFMain::AddWatchAddress(const char* typed, const TimeRange& range) {
+    ShowAddOutcome(AddWatchEntry(state_, typed, range));
 }
 
 void TFMain::AddLocalFile(const char* path) {
@@ -113,7 +113,8 @@ void TFMain::AddVideo1Click() {
     // The dialog opens with the address the user has just copied, if any.
     char address[VideoUrlBufferSize] = "";
     StrCopyN(address, ClipboardAddress().toUtf8().constData(), VideoUrlBufferSize);
-    if (AskVideoUrl(this, address)) AddWatchAddress(address);
+    TimeRange range;
+    if (AskVideoUrl(this, address, &range)) AddWatchAddress(address, range);
 }
 void TFMain::AddVideo2Click() {
     AddVideo1Click();
@@ -237,7 +238,8 @@ void TFMain::ConvertAgain1Click() {
     const VideoEntry* entry = row == -1 ? nullptr : EntryAt(state_.entryList.get(), row);
     if (!ConvertAgainAllowed(entry)) return;
     int preset = entry->preset;
-    if (AskConvertAgainPreset(this, &preset)) ConvertAgainAs(state_, row, preset);
+    TimeRange range = entry->range;
+    if (AskConvertAgainPreset(this, &preset, &range)) ConvertAgainAs(state_, row, preset, range);
     UpdateCommandStates();
 }
 void TFMain::LVBookDblClick() {

@@ -19,8 +19,46 @@ QCommandLineOption NoTagsOption() {
         Cli::tr("Write no tags (title, artist, date, description, source address) into the "
                 "results."));
 }
+struct RangeOptions {
+    QCommandLineOption from{QStringLiteral("from"),
+                            Cli::tr("Convert only from this time on: seconds, mm:ss or hh:mm:ss."),
+                            Cli::tr("TIME")};
+    QCommandLineOption to{QStringLiteral("to"),
+                          Cli::tr("Convert only up to this time: seconds, mm:ss or hh:mm:ss."),
+                          Cli::tr("TIME")};
+
+    void addTo(QCommandLineParser* parser) const {
+        parser->addOption(from);
+        parser->addOption(to);
+    }
+
+    bool read(const QCommandLineParser& parser, TimeRange* range, QString* error) const {
+        return ParseCliRange(parser.isSet(from) ? parser.value(from) : QString(),
+                             parser.isSet(to) ? parser.value(to) : QString(), range, error);
+    }
+};
 
 } // namespace
+
+bool ParseCliRange(const QString& from, const QString& to, TimeRange* range, QString* error) {
+    TimeRange read;
+    const auto time = [error](const QString& text, const char* option, std::int64_t* ms) {
+        if (text.isNull()) return true;
+        *ms = ParseTimeText(text.toStdString());
+        if (*ms >= 0) return true;
+        *error = Cli::tr("%1 '%2' is no time (seconds, mm:ss or hh:mm:ss)")
+                     .arg(QLatin1String(option), text);
+        return false;
+    };
+    if (!time(from, "--from", &read.fromMs) || !time(to, "--to", &read.toMs)) return false;
+    if (CheckRange(read, -1) != RangeProblem::None) {
+        const QString start = from.isNull() ? QStringLiteral("0") : from;
+        *error = Cli::tr("--to %1 is not after --from %2").arg(to, start);
+        return false;
+    }
+    *range = read;
+    return true;
+}
 
 CliOptions ParseCliOptions(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -59,6 +97,8 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
     parser.addOption(rollBackExtractor);
     const QCommandLineOption noTags = NoTagsOption();
     parser.addOption(noTags);
+    const RangeOptions rangeOptions;
+    rangeOptions.addTo(&parser);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(Cli::tr("items"),
@@ -106,6 +146,8 @@ CliOptions ParseCliOptions(const QStringList& arguments) {
         options.outputFolder = parser.value(output);
         if (options.outputFolder.isEmpty()) return refuse(Cli::tr("the output folder is empty"));
     }
+    QString rangeError;
+    if (!rangeOptions.read(parser, &options.range, &rangeError)) return refuse(rangeError);
     options.json = parser.isSet(json);
     options.noTags = parser.isSet(noTags);
     options.items = parser.positionalArguments();

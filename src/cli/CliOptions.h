@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "entries/TimeRange.h"
+
 struct CliOptions {
     enum Action { Run, ListPresets, Help, Version, UpdateExtractor, RollBackExtractor, UsageError };
     Action action = Run;
@@ -16,6 +18,8 @@ struct CliOptions {
     bool json = false;
     // Write no tags into the outputs (covers and chapters still go in).
     bool noTags = false;
+    // The part of each video to convert (--from, --to); whole by default.
+    TimeRange range;
     // The addresses and files, in order.
     QStringList items;
     // The --help text.
@@ -25,3 +29,8 @@ struct CliOptions {
 // arguments as the program received them, the program's name first. GNU style: "--", combined
 // short options, --opt=value.
 CliOptions ParseCliOptions(const QStringList& arguments);
+
+// The part range that --from and --to give (a null text: the option is absent). False, with
+// *error saying which, for a time that is none (see ParseTimeText) or a part that ends before it
+// begins.
+bool ParseCliRange(const QString& from, const QString& to, TimeRange* range, QString* error);

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "cli/ProgressLine.h"
+#include "entries/EntryList.h"
 #include "jobs/ConversionExtras.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
@@ -86,6 +88,12 @@ bool AnyItemNeedsExtractor(const QStringList& items) {
             return true;
     }
     return false;
+}
+
+bool EntryReasonIs(const VideoEntry* entry, const char* reason) {
+    char text[EntryReasonMaximum + 1];
+    CopyEntryReason(entry, text, sizeof text);
+    return std::strcmp(text, reason) == 0;
 }
 
 } // namespace
@@ -193,10 +201,11 @@ void CliRun::addItem(const QString& argument) {
     items_.push_back({argument});
     AddOutcome added;
     if (item.kind == WorkItem::LocalFile) {
-        const int row = AddLocalEntry(context_, QFile::encodeName(item.text).constData());
+        const int row =
+            AddLocalEntry(context_, QFile::encodeName(item.text).constData(), options_.range);
         added = {row < 0 ? AddOutcome::ListFull : AddOutcome::Added, row};
     } else {
-        added = AddWatchEntry(context_, item.text.toUtf8().constData());
+        added = AddWatchEntry(context_, item.text.toUtf8().constData(), options_.range);
     }
     if (added.kind == AddOutcome::Added) {
         const VideoEntry* entry = EntryAt(context_.entryList.get(), added.row);
@@ -218,6 +227,8 @@ void CliRun::entryEnded(const VideoEntry* entry) {
     if (found == itemOfEntry_.end()) return;
     Item& item = items_[found->second];
     itemOfEntry_.erase(found);
+    // A part past the video's end is the command line's fault, as a reversed one is.
+    if (EntryReasonIs(entry, RangePastEndReason)) rangeRefused_ = true;
     report(outcomeOf(item, false));
     item.entry = nullptr;
     finishWhenDone();
@@ -324,5 +335,6 @@ void CliRun::clearProgress() {
 
 int CliRun::exitStatus() const {
     if (signal_ != 0) return 128 + signal_;
+    if (rangeRefused_) return CliUsage;
     return anyNotOk_ ? CliSomeFailed : CliAllOk;
 }

@@ -69,6 +69,8 @@ private:
     std::string tempFolder_;
     int reported_ = 0;
     bool anyNotOk_ = false;
+    // An item's --from/--to lay past its video's end.
+    bool rangeRefused_ = false;
     int signal_ = 0;
     bool started_ = false;
     bool onTerminal_ = false;

@@ -32,7 +32,7 @@ std::string Escaped(const std::string& text) {
 } // namespace
 
 std::string ChapterMetadataText(std::vector<VideoChapter> chapters, double durationSeconds,
-                                ChapterCleaning* cleaning) {
+                                ChapterCleaning* cleaning, const TimeRange& part) {
     ChapterCleaning done;
     const bool knownEnd = UsableTime(durationSeconds) && durationSeconds > 0;
     // Below 0: unknown, so that a last chapter without an end of its own has none.
@@ -55,11 +55,17 @@ std::string ChapterMetadataText(std::vector<VideoChapter> chapters, double durat
         double stop = i + 1 < chapters.size() ? chapters[i + 1].startSeconds : end;
         if (UsableTime(chapter.endSeconds) && chapter.endSeconds > chapter.startSeconds)
             stop = stop < 0 ? chapter.endSeconds : std::min(stop, chapter.endSeconds);
-        const std::int64_t first = Milliseconds(chapter.startSeconds);
-        const std::int64_t last = Milliseconds(stop);
+        std::int64_t first = Milliseconds(chapter.startSeconds);
+        std::int64_t last = Milliseconds(stop);
         if (last <= first) {
             ++done.dropped;
             continue;
+        }
+        if (!part.whole()) {
+            first = std::max(first, part.fromMs) - part.fromMs;
+            last = (part.toMs >= 0 ? std::min(last, part.toMs) : last) - part.fromMs;
+            // Outside the part: not in its output, and no fault of the list.
+            if (last <= first) continue;
         }
         text += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + std::to_string(first) +
                 "\nEND=" + std::to_string(last) + "\n";

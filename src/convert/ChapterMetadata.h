@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "entries/TimeRange.h"
 #include "entries/VideoExtras.h"
 
 // What the cleaning of a chapter list did.
@@ -18,6 +19,7 @@ struct ChapterCleaning {
 // milliseconds: chapters in the order of their starts, each ending where it says, at the next
 // one's start or at the end of the media, whichever comes first; chapters that start past the
 // end or have no length (a last one without an end of media of unknown length too) left out. Titles as one line, with the characters the format reserves
-// escaped. Empty when no chapter is left. *cleaning (when given) says what was changed.
+// escaped. Empty when no chapter is left. *cleaning (when given) says what was changed. With a
+// part (not whole), the chapters are cut to it and timed from its start, as its output is.
 std::string ChapterMetadataText(std::vector<VideoChapter> chapters, double durationSeconds,
-                                ChapterCleaning* cleaning = nullptr);
+                                ChapterCleaning* cleaning = nullptr, const TimeRange& part = {});

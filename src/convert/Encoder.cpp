@@ -30,7 +30,7 @@ std::int64_t FileSizeOf(const char* path) {
 
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
                std::atomic<int>* encoderPid, EncoderProgressReport report, std::string* reason,
-               const char* soundPath, const OutputExtras* extras, std::uint8_t* embedded) {
+               const char* soundPath, const EncoderAdditions& additions, EncoderAdded* added) {
     // Only today's presets copy what fits, so only they need to know the input's streams.
     const TodayPreset* today = FindTodayPreset(presetId);
     const bool probe = today != nullptr && today->picture != TodayPicture::AsItIs;
@@ -41,13 +41,20 @@ int RunEncoder(const char* encoderPath, const char* inputPath, const char* outpu
         sound.path = soundPath;
         if (probe) sound.streams = ProbeInputStreams(encoderPath, soundPath, encoderPid);
     }
-    std::vector<std::string> arguments =
+    std::vector<std::string> planned =
         AddTodayArguments(BuildEncoderArguments(encoderPath, inputPath, outputPath, presetId),
                           presetId, streams, soundPath != nullptr ? &sound : nullptr);
-    if (embedded != nullptr) *embedded = 0;
-    if (extras != nullptr)
-        arguments = AddExtraArguments(std::move(arguments), presetId, *extras, embedded);
-    arguments = TranslateEncoderArguments(std::move(arguments));
+    EncoderAdded took;
+    // The part first, while the only inputs are picture and sound: a cover is a still, and the
+    // chapters are already timed for the part.
+    if (additions.range != nullptr && !additions.range->whole()) {
+        took.cutAtKeyframe = CopiesAStream(planned);
+        planned = AddRangeArguments(std::move(planned), *additions.range);
+    }
+    if (additions.extras != nullptr)
+        planned = AddExtraArguments(std::move(planned), presetId, *additions.extras, &took.embedded);
+    if (added != nullptr) *added = took;
+    std::vector<std::string> arguments = TranslateEncoderArguments(std::move(planned));
     // A working name tells the encoder no container; the output's own name does.
     const std::string finalPath = OutputPathOfWorkingName(outputPath);
     if (!finalPath.empty()) NameOutputContainer(&arguments, finalPath);

@@ -8,7 +8,25 @@
 
 #include "convert/EncoderProgressPipe.h"
 #include "convert/ExtraArguments.h"
+#include "convert/RangeArguments.h"
 #include "support/ChildProcess.h"
+
+// What a run adds to the preset's conversion.
+struct EncoderAdditions {
+    // Tags, chapters and cover, written where the output's container holds them (see
+    // AddExtraArguments).
+    const OutputExtras* extras = nullptr;
+    // The part of the inputs converted (see AddRangeArguments); the whole when null.
+    const EncoderRange* range = nullptr;
+};
+
+// What of the additions took effect.
+struct EncoderAdded {
+    // Which extras the output's container took (Embedded... bits).
+    std::uint8_t embedded = 0;
+    // A stream was copied, so the part starts at a keyframe rather than at the exact frame.
+    bool cutAtKeyframe = false;
+};
 
 // RunEncoder's results besides the encoder's own non-zero exit code.
 enum EncoderResult : int {
@@ -34,13 +52,12 @@ inline constexpr int EncoderLostExitCode = ChildLostExitCode;
 // the encoder tells its progress through it (see AskEncoderProgress). *reason (when given) gets one
 // line that says why it failed: the encoder's own error line when it wrote one; empty on success
 // and for EncoderNotStarted. soundPath (when given) is a second input that holds the sound: the
-// picture of inputPath and that sound are joined in the one run. extras (when given) are written
-// into the output in the same run (see AddExtraArguments); *embedded (when given) gets which
-// of them the output's container took.
+// picture of inputPath and that sound are joined in the one run. additions (each part optional)
+// are applied in the same run; *added (when given) tells what of them took effect.
 int RunEncoder(const char* encoderPath, const char* inputPath, const char* outputPath, int presetId,
                std::atomic<int>* encoderPid = nullptr, EncoderProgressReport report = {},
                std::string* reason = nullptr, const char* soundPath = nullptr,
-               const OutputExtras* extras = nullptr, std::uint8_t* embedded = nullptr);
+               const EncoderAdditions& additions = {}, EncoderAdded* added = nullptr);
 
 // Kills the encoder whose pid RunEncoder stored in *pid, if it is still running. For shutdown:
 // the output of an unfinished entry is deleted anyway.

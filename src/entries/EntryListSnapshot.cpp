@@ -42,10 +42,13 @@ void TakeEntryListSnapshot(const EntryList* list, EntryListSnapshot* snapshot) {
         saved.outputPath = AppendText(&snapshot->texts, entry->outputPath);
         const bool hasReason = entry->reason != nullptr && entry->reason[0] != '\0';
         const bool hasDetail = entry->reasonDetail != nullptr && entry->reasonDetail[0] != '\0';
-        if (entry->listItemId.empty() && !hasReason && !hasDetail && entry->kept.empty()) continue;
+        if (entry->listItemId.empty() && !hasReason && !hasDetail && entry->kept.empty() &&
+            entry->range.whole())
+            continue;
         snapshot->extras.push_back({static_cast<std::size_t>(i), entry->listItemId,
                                     hasReason ? entry->reason : "",
-                                    hasDetail ? entry->reasonDetail : "", entry->kept});
+                                    hasDetail ? entry->reasonDetail : "", entry->kept,
+                                    entry->range});
     }
 }
 
@@ -93,6 +96,7 @@ EntryList* EntryListFromSnapshot(const EntryListSnapshot& snapshot) {
             entry->listItemId = extras->listItemId;
             SetEntryReason(entry, extras->reason.c_str(), extras->reasonDetail.c_str());
             entry->kept = extras->kept;
+            entry->range = extras->range;
             ++extras;
         }
         PtrList_Add(list->entries, entry);

@@ -27,6 +27,7 @@ struct EntryListSnapshot {
         std::string reason;
         std::string reasonDetail;
         KeptDownload kept;
+        TimeRange range;
     };
     std::uint32_t reserved = 0;
     std::vector<Entry> entries;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "entries/KeptDownload.h"
+#include "entries/TimeRange.h"
 #include "entries/WorkerThread.h"
 
 // Whoever runs jobs on entries; opaque to the list.
@@ -52,6 +53,10 @@ struct VideoEntry {
     // The download kept in the temporary folder (see KeptDownload.h); kept in the companion
     // file. Guarded by textLock.
     KeptDownload kept;
+    // The part of the video to convert (whole by default). Set while no run of the entry is
+    // active (when it is added, before Convert Again As), read by its runs; kept in the
+    // companion file.
+    TimeRange range;
     std::atomic<std::int16_t> status{StatusStarting};
     std::atomic<std::int16_t> progressKind{ProgressNone};
     // 64-bit so that transfers of 2 GiB and more count and show correctly.

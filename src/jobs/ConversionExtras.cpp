@@ -45,7 +45,7 @@ ConversionExtras::ConversionExtras(VideoEntry* entry, const ExtrasRequest& reque
         output_.tags = request.extras->tags;
         any_ = true;
     }
-    prepareChapters(request, entry->preset);
+    prepareChapters(request, entry->preset, entry->range);
     if ((wanted & EmbeddedCover) != 0 && PresetTakesCover(entry->preset)) {
         output_.squareCover = context.squareCover.load() != 0;
         prepareCover(entry, request);
@@ -57,12 +57,14 @@ void ConversionExtras::addNote(const std::string& note) {
     notes_ += note;
 }
 
-void ConversionExtras::prepareChapters(const ExtrasRequest& request, int presetId) {
+void ConversionExtras::prepareChapters(const ExtrasRequest& request, int presetId,
+                                       const TimeRange& part) {
     if (request.extras->chapters.empty() || !PresetHoldsChapters(presetId)) return;
     ChapterCleaning cleaning;
     const std::string text =
         ChapterMetadataText(request.extras->chapters,
-                            request.durationUs > 0 ? request.durationUs / 1e6 : 0, &cleaning);
+                            request.durationUs > 0 ? request.durationUs / 1e6 : 0, &cleaning,
+                            part);
     if (cleaning.reordered) addNote(ChaptersReorderedNote);
     if (cleaning.dropped > 0) addNote(ChaptersDroppedNote);
     if (text.empty()) return;

@@ -45,7 +45,7 @@ public:
 
 private:
     void addNote(const std::string& note);
-    void prepareChapters(const ExtrasRequest& request, int presetId);
+    void prepareChapters(const ExtrasRequest& request, int presetId, const TimeRange& part);
     void prepareCover(VideoEntry* entry, const ExtrasRequest& request);
 
     OutputExtras output_;

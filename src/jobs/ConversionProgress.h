@@ -1,15 +1,19 @@
 // The running conversion's progress kept in its entry, for the Status text, bar and tooltip.
 #pragma once
 
+#include <cstdint>
+
 #include "convert/EncoderProgressPipe.h"
+#include "convert/RangeArguments.h"
 #include "entries/VideoEntry.h"
 
-// For the span of one encoder run: on creation it reads the input's duration into the entry
-// (0 when unknown; the probe, when one is needed, ends on the entry's Stop) and zeroes the
-// counts; when it ends, they are zeroed again.
+// For the span of one encoder run: on creation it reads the input's duration into the entry (of
+// the part in range only; 0 when unknown; the probe, when one is needed, ends on the entry's
+// Stop) and zeroes the counts; when it ends, they are zeroed again.
 class ConversionProgress {
 public:
-    ConversionProgress(VideoEntry* entry, const char* encoderPath, const char* input);
+    ConversionProgress(VideoEntry* entry, const char* encoderPath, const char* input,
+                       const EncoderRange& range = {});
     ~ConversionProgress();
     ConversionProgress(const ConversionProgress&) = delete;
     ConversionProgress& operator=(const ConversionProgress&) = delete;
@@ -18,6 +22,10 @@ public:
     // waits at a time, so the encoder's thread never waits for the window).
     EncoderProgressReport report() const;
 
+    // The whole input's duration in microseconds; -1 when unknown.
+    std::int64_t inputUs() const { return inputUs_; }
+
 private:
     VideoEntry* entry_;
+    std::int64_t inputUs_ = -1;
 };

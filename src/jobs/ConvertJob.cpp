@@ -70,8 +70,8 @@ void BuildLocalFilesFilter(char* buffer) {
     }
 }
 
-int AddLocalEntry(JobContext& context, const char* path) {
-    return AddAndStartEntry(context, path, SourceLocalFile);
+int AddLocalEntry(JobContext& context, const char* path, const TimeRange& range) {
+    return AddAndStartEntry(context, path, SourceLocalFile, range);
 }
 
 int RunConvertJob(VideoEntry* entry) {

@@ -19,8 +19,9 @@ int BuildFilterPair(char* buffer, int capacity, const char* description, const c
 void BuildLocalFilesFilter(char* buffer);
 
 // UI thread: appends a local-file entry for path with the context's preset and starts its
-// worker. Returns its row, or -1 when it could not be appended.
-int AddLocalEntry(JobContext& context, const char* path);
+// worker; only the part range of the file is converted. Returns its row, or -1 when it could not
+// be appended.
+int AddLocalEntry(JobContext& context, const char* path, const TimeRange& range = {});
 
 // Worker: takes the file's base name as title, chooses the output name and converts.
 int RunConvertJob(VideoEntry* entry);

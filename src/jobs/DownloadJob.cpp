@@ -30,6 +30,15 @@ bool AddressExpired(const HttpFailure& failure) {
     return failure.httpStatus == 403 || failure.httpStatus == 410;
 }
 
+// A part that begins (or ends) after the video's end, when its length is known before the
+// transfer, is refused without fetching anything.
+EntryStatus RefusePartPastEnd(VideoEntry* entry, const StreamSource& source) {
+    if (CheckRange(entry->range, source.durationUs / 1000) == RangeProblem::None)
+        return StatusDownloading;
+    SetEntryReason(entry, RangePastEndReason);
+    return StatusCancelledNotFound;
+}
+
 // Stream, then conversion; returns the run's final status. The transfer slot is given back
 // before the conversion waits for its own. A kept download that is whole only converts again.
 EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const TempFile& pageFile,
@@ -49,9 +58,12 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     }
     StreamSource source;
     EntryStatus found = FindStreamSource(entry, pageFile, &source);
+    if (found == StatusDownloading) found = RefusePartPastEnd(entry, source);
     if (found != StatusDownloading) return found;
     // Segmented streams go to working files that outlive the run until the result is whole.
     std::optional<SegmentedWorkingFiles> segmentedFiles;
+    // Where each fetched stream starts in the video: later than 0 when only a part was fetched.
+    InputStarts starts{};
     HttpFailure failure;
     const auto fetch = [&] {
         failure = HttpFailure{};
@@ -62,12 +74,13 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
             std::snprintf(failure.text, sizeof failure.text, "%s", TempFolderUnusableReason);
             return static_cast<int>(HttpFileFailed);
         }
-        return FetchSegmentedStreams(entry, source, *segmentedFiles, &failure);
+        return FetchSegmentedStreams(entry, source, *segmentedFiles, &failure, &starts);
     };
     int result = fetch();
     if (result == HttpNotMedia) {
         // A page, not a file: the extractor finds its stream.
         found = ExtractStreamSource(entry, &source);
+        if (found == StatusDownloading) found = RefusePartPastEnd(entry, source);
         if (found != StatusDownloading) return found;
         result = fetch();
     }
@@ -93,7 +106,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
                                          : files.sound;
     const EntryStatus converted =
         ConvertEntry(entry, picture, sound, folders.destFolder, source.title.c_str(),
-                     {&source.extras, folders.tempFolder, source.durationUs});
+                     {&source.extras, folders.tempFolder, source.durationUs}, starts);
     if (converted == StatusOk && segmentedFiles) segmentedFiles->remove();
     return converted;
 }
@@ -113,12 +126,12 @@ VideoEntry* EntryAtRow(const JobContext& context, int row) {
 
 } // namespace
 
-AddOutcome AddWatchEntry(JobContext& context, const char* typed) {
+AddOutcome AddWatchEntry(JobContext& context, const char* typed, const TimeRange& range) {
     char address[AddressBufferSize];
     // An address only the extractor can read is added without one all the same: its entry
     // fails with a reason that names the package, and Resume runs it once that is installed.
     if (!NormaliseAddress(typed, address, AddressBufferSize)) return {AddOutcome::InvalidAddress};
-    const int row = AddAndStartEntry(context, address, SourceWatchPage);
+    const int row = AddAndStartEntry(context, address, SourceWatchPage, range);
     return {row < 0 ? AddOutcome::ListFull : AddOutcome::Added, row};
 }
 
@@ -189,11 +202,13 @@ bool ConvertAgainAllowed(const VideoEntry* entry) {
            CopyKeptDownload(entry).complete;
 }
 
-bool ConvertAgainAs(JobContext& context, int row, int presetId) {
+bool ConvertAgainAs(JobContext& context, int row, int presetId, const TimeRange& range) {
     VideoEntry* entry = EntryAtRow(context, row);
-    if (!ConvertAgainAllowed(entry) || PresetTable[PresetIndexById(presetId)].id != presetId)
+    if (!ConvertAgainAllowed(entry) || PresetTable[PresetIndexById(presetId)].id != presetId ||
+        CheckRange(range, -1) != RangeProblem::None)
         return false;
     entry->preset = static_cast<std::int16_t>(presetId);
+    entry->range = range;
     entry->cancel.store(0);
     ShowWorkBusy(context, true);
     StartEntryWorker(context, entry);

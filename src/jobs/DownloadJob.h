@@ -21,8 +21,8 @@ struct AddOutcome {
 };
 
 // UI thread: trims the address (one without a scheme gets https://), appends an entry for it
-// with the context's preset and starts its worker.
-AddOutcome AddWatchEntry(JobContext& context, const char* typed);
+// with the context's preset and the part range of the video, and starts its worker.
+AddOutcome AddWatchEntry(JobContext& context, const char* typed, const TimeRange& range = {});
 
 // Worker: finds the stream (an old watch page read, a direct link, or the extractor), fetches
 // it, chooses the output name and converts. The entry's status tells the outcome; the temporary
@@ -43,5 +43,6 @@ bool ResumeDownload(JobContext& context, int row);
 bool ConvertAgainAllowed(const VideoEntry* entry);
 // UI thread, the Convert Again As command for the entry at row: the entry takes presetId and
 // runs again, converting its kept download into a new output (the earlier output stays where it
-// is). False when the entry may not (see ConvertAgainAllowed) or presetId names no preset.
-bool ConvertAgainAs(JobContext& context, int row, int presetId);
+// is), of the part range of the video (the whole by default). False when the entry may not (see
+// ConvertAgainAllowed), presetId names no preset, or the range is reversed.
+bool ConvertAgainAs(JobContext& context, int row, int presetId, const TimeRange& range = {});

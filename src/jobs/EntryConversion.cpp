@@ -1,5 +1,6 @@
 #include "jobs/EntryConversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -92,10 +93,29 @@ int GiveOutputItsName(JobContext& context, VideoEntry* entry, WorkingFile& worki
     }
 }
 
+// The entry's part in each input's own time: the inputs may begin later than the video.
+EncoderRange RangeInInputs(const TimeRange& part, const InputStarts& startsUs) {
+    EncoderRange range;
+    if (part.whole()) return range;
+    for (std::size_t i = 0; i < startsUs.size(); ++i)
+        range.startUs[i] = std::max<std::int64_t>(0, part.fromMs * 1000 - startsUs[i]);
+    if (part.toMs >= 0) range.lengthUs = (part.toMs - part.fromMs) * 1000;
+    return range;
+}
+
+// A part that the input cannot hold (the input's end is known and the part begins or ends
+// after it); a reversed part is never converted either.
+bool PartPastInputEnd(const TimeRange& part, std::int64_t startUs, std::int64_t inputUs) {
+    if (part.whole()) return false;
+    const std::int64_t endMs = inputUs > 0 ? (startUs + inputUs) / 1000 : -1;
+    return CheckRange(part, endMs) != RangeProblem::None;
+}
+
 } // namespace
 
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
-                         const char* folder, const char* stem, const ExtrasRequest& extras) {
+                         const char* folder, const char* stem, const ExtrasRequest& extras,
+                         const InputStarts& startsUs) {
     JobContext& context = ContextOf(entry);
     JobSlotLease slot(context.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
     if (!slot.held()) return context.closing() ? StatusConverting : Finish(entry, StatusCancelled);
@@ -118,21 +138,26 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* sound
     if (chosen == OutputNameChosen) working.emplace(output);
     SaveListNow(context, true);
     if (context.closing()) return StatusConverting;
-    ConversionProgress progress(entry, context.encoderPath, input);
+    const EncoderRange range = RangeInInputs(entry->range, startsUs);
+    ConversionProgress progress(entry, context.encoderPath, input, range);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
+    if (PartPastInputEnd(entry->range, startsUs[0], progress.inputUs())) {
+        SetEntryReason(entry, RangePastEndReason);
+        return Finish(entry, StatusConversionError);
+    }
     entry->embedded.store(0);
-    const ConversionExtras added(entry, extras);
+    const ConversionExtras extrasMade(entry, extras);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
-    std::uint8_t embedded = 0;
 
     std::string reason = NoOutputNameReason;
     int code = EncoderNoOutput;
+    EncoderAdded added;
     if (working && working->error() != 0) {
         reason = WithCause(WorkingFileReason, working->error());
     } else if (working) {
         code = RunEncoder(context.encoderPath, input, working->path().c_str(), entry->preset,
                           &entry->encoderPid, progress.report(), &reason, soundInput,
-                          added.output(), &embedded);
+                          {extrasMade.output(), &range}, &added);
     }
     slot.release();
     // Stopped while the encoder ran: whatever it wrote goes with the working file, even a
@@ -141,8 +166,9 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* sound
     if (code == EncoderSuccess) {
         const int error = GiveOutputItsName(context, entry, *working, output, folder, stem);
         if (error == 0) {
-            entry->embedded.store(embedded);
-            if (!added.notes().empty()) AddEntryNote(entry, added.notes());
+            entry->embedded.store(added.embedded);
+            if (!extrasMade.notes().empty()) AddEntryNote(entry, extrasMade.notes());
+            if (added.cutAtKeyframe) AddEntryNote(entry, RangeAtKeyframeNote);
             Finish(entry, StatusOk);
             SaveListNow(context, false);
             return StatusOk;

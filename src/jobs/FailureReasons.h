@@ -23,6 +23,13 @@ inline constexpr char OutputRenameReason[] =
 // changed, or what was saved of it is damaged) was fetched again from its start.
 inline constexpr char SegmentsStartedOverNote[] = QT_TRANSLATE_NOOP(
     "Reasons", "the stream changed since its transfer stopped; it was fetched again from its start");
+// A part asked for that starts (or ends) after the video's end.
+inline constexpr char RangePastEndReason[] =
+    QT_TRANSLATE_NOOP("Reasons", "the part asked for lies past the end of the video");
+// Not a failure: a part of a stream copied as it is begins at a keyframe.
+inline constexpr char RangeAtKeyframeNote[] = QT_TRANSLATE_NOOP(
+    "Reasons", "the part was copied without encoding, so it starts at the keyframe at or before "
+               "its start time");
 // Not a failure: a page of sound alone asked for with a video preset gives the sound.
 inline constexpr char SoundOnlyNote[] =
     QT_TRANSLATE_NOOP("Reasons", "the page has sound only; the result has no picture");

@@ -95,9 +95,11 @@ int StartEntryWorker(JobContext& context, VideoEntry* entry) {
     return started;
 }
 
-int AddAndStartEntry(JobContext& context, const char* source, SourceKind kind) {
+int AddAndStartEntry(JobContext& context, const char* source, SourceKind kind,
+                     const TimeRange& range) {
     OwnedVideoEntry entry(NewVideoEntry(source));
     entry->sourceKind = kind;
+    entry->range = range;
     entry->preset = context.settings.preset;
     const int row =
         AppendEntry(context.entryList.get(), context.display, &context.listLock, entry.get());

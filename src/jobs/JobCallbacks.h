@@ -31,9 +31,11 @@ void ShowWorkBusy(JobContext& context, bool busy);
 // Starts the entry's worker in context as every command does: normal priority, closing itself,
 // OnJobDone at its end, its run placed last in the job queue. 1 when the thread runs.
 int StartEntryWorker(JobContext& context, VideoEntry* entry);
-// Adds an entry for source, with the context's preset, as the list's last row and starts its
-// worker, as every add does. Returns its row, or -1 when the list has no room for it.
-int AddAndStartEntry(JobContext& context, const char* source, SourceKind kind);
+// Adds an entry for source, with the context's preset and the part range of the video, as the
+// list's last row and starts its worker, as every add does. Returns its row, or -1 when the
+// list has no room for it.
+int AddAndStartEntry(JobContext& context, const char* source, SourceKind kind,
+                     const TimeRange& range = {});
 // UI thread, before a waiting entry is deleted: takes its run out of the queue and waits
 // (serving the bridge) until its worker has ended it Cancelled. False when the entry was not
 // waiting.

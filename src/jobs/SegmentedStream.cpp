@@ -17,6 +17,7 @@
 #include "site/DashFragments.h"
 #include "site/HlsPlaylist.h"
 #include "site/SegmentList.h"
+#include "site/SegmentRange.h"
 #include "site/SegmentTransfer.h"
 #include "support/FixedTexts.h"
 #include "support/OwnedFiles.h"
@@ -161,8 +162,26 @@ bool HoldsPieces(const SegmentedWorkingFiles& files) {
     return false;
 }
 
+// Keeps only the pieces that the entry's part needs; false (and the reason) for a part past the
+// stream's end.
+bool TakePart(const VideoEntry* entry, SegmentList* list, std::int64_t* startUs,
+              HttpFailure* failure) {
+    *startUs = 0;
+    if (entry->range.whole()) return true;
+    const std::int64_t durationUs = SegmentListDurationUs(*list);
+    if (CheckRange(entry->range, durationUs / 1000) != RangeProblem::None) {
+        Fail(failure, RangePastEndReason);
+        return false;
+    }
+    CoveringPieces covering = PiecesCovering(*list, entry->range);
+    *list = std::move(covering.list);
+    *startUs = covering.startUs;
+    return true;
+}
+
 int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
-                   const SegmentedWorkingFiles& files, HttpFailure* failure) {
+                   const SegmentedWorkingFiles& files, HttpFailure* failure,
+                   InputStarts* startsUs) {
     StartDownloading(entry, source.title);
     SegmentRules rules;
     rules.stallLimitMs = ContextOf(entry).transferStallMs;
@@ -178,6 +197,9 @@ int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
             Fail(failure, lists[i].problem);
             return HttpUrlFailed;
         }
+        std::int64_t startUs = 0;
+        if (!TakePart(entry, &lists[i], &startUs, failure)) return HttpUrlFailed;
+        if (startsUs != nullptr) (*startsUs)[static_cast<std::size_t>(i)] = startUs;
         SegmentedFile file;
         file.list = &lists[i];
         file.headers = requests[i]->headers;
@@ -242,8 +264,9 @@ void SegmentedWorkingFiles::remove() {
 }
 
 int FetchSegmentedStreams(VideoEntry* entry, const StreamSource& source,
-                          SegmentedWorkingFiles& files, HttpFailure* failure) {
-    const int result = FetchIntoFiles(entry, source, files, failure);
+                          SegmentedWorkingFiles& files, HttpFailure* failure,
+                          InputStarts* startsUs) {
+    const int result = FetchIntoFiles(entry, source, files, failure, startsUs);
     if (result != HttpComplete && files.made() && !HoldsPieces(files)) files.remove();
     return result;
 }

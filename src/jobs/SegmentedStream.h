@@ -7,6 +7,7 @@
 #include <string>
 
 #include "entries/VideoEntry.h"
+#include "jobs/EntryConversion.h"
 #include "jobs/EntryTransfer.h"
 #include "site/Http.h"
 #include "support/FileDescriptor.h"
@@ -44,6 +45,9 @@ std::string SegmentedWorkingStem(const VideoEntry* entry);
 // the start, the entry's details saying so). The entry shows "Downloading" with bytes and a
 // percentage that grow with the pieces done. Results as HttpGetToFile's; a stream that cannot
 // be fetched at all (a live one, a damaged playlist) is HttpUrlFailed with its reason. Files that
-// hold no piece when the transfer ends are removed.
+// hold no piece when the transfer ends are removed. For an entry with a part range only the
+// segments covering it are fetched (see PiecesCovering), and *startsUs (when given) tells where
+// each file begins in the video; a part past the stream's end is HttpUrlFailed with its reason.
 int FetchSegmentedStreams(VideoEntry* entry, const StreamSource& source,
-                          SegmentedWorkingFiles& files, HttpFailure* failure);
+                          SegmentedWorkingFiles& files, HttpFailure* failure,
+                          InputStarts* startsUs = nullptr);

@@ -25,6 +25,7 @@ SegmentList DashSegmentList(const std::vector<StreamFragment>& fragments,
         }
         piece.rangeFirst = fragment.rangeFirst;
         piece.rangeLast = fragment.rangeLast;
+        piece.seconds = fragment.seconds > 0 ? fragment.seconds : 0;
         piece.number = ++list.segmentCount;
         list.pieces.push_back(std::move(piece));
     }

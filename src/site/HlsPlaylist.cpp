@@ -5,6 +5,9 @@
 
 namespace {
 
+// A longer segment than a day is taken as a damaged length.
+constexpr std::int64_t MaxSegmentSeconds = 86400;
+
 struct ByteRange {
     std::int64_t length = -1;
     std::int64_t offset = -1; // -1: right after the previous range of the same address
@@ -106,6 +109,26 @@ std::array<std::uint8_t, 16> SequenceIv(std::int64_t sequence) {
     return iv;
 }
 
+// "<seconds>[.<fraction>][,<title>]": the segment's length; 0 when it is not a plain positive
+// decimal of a sane size (a length only chooses which segments a part needs).
+double SegmentSeconds(std::string_view text) {
+    text = Trimmed(text.substr(0, text.find(',')));
+    const std::size_t dot = text.find('.');
+    const auto whole = Count(text.substr(0, dot));
+    if (!whole || *whole > MaxSegmentSeconds) return 0;
+    double seconds = static_cast<double>(*whole);
+    if (dot != std::string_view::npos) {
+        const std::string_view decimals = text.substr(dot + 1, 9);
+        double scale = 0.1;
+        for (const char c : decimals) {
+            if (c < '0' || c > '9') return 0;
+            seconds += (c - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return seconds;
+}
+
 SegmentList Refused(std::string problem) {
     SegmentList list;
     list.problem = std::move(problem);
@@ -123,6 +146,8 @@ struct PlaylistState {
     std::optional<SegmentPiece> map;
     std::optional<SegmentPiece> mapWritten;
     std::optional<ByteRange> nextRange;
+    // The next segment's length (EXTINF); 0: not given.
+    double nextSeconds = 0;
     // Where the previous range of an address ended, for a range without an offset.
     std::string lastRangeUrl;
     std::int64_t lastRangeEnd = 0;
@@ -161,6 +186,8 @@ std::string ReadTag(std::string_view line, const std::string& playlistUrl, Playl
     } else if (StartsWith(line, "#EXT-X-BYTERANGE:")) {
         state->nextRange = ParseByteRange(Trimmed(line.substr(17)));
         if (!state->nextRange) return "a segment's byte range is damaged";
+    } else if (StartsWith(line, "#EXTINF:")) {
+        state->nextSeconds = SegmentSeconds(line.substr(8));
     } else if (StartsWith(line, "#EXT-X-KEY:")) {
         const std::string_view attributes = line.substr(11);
         const std::string method = Attribute(attributes, "METHOD").value_or("");
@@ -202,7 +229,7 @@ std::string ReadTag(std::string_view line, const std::string& playlistUrl, Playl
         if (state->key >= 0) map.iv = state->keyIv.value_or(SequenceIv(state->sequence));
         state->map = map;
     }
-    // Every other tag (EXTINF, DISCONTINUITY, TARGETDURATION, ...) changes nothing we fetch:
+    // Every other tag (DISCONTINUITY, TARGETDURATION, ...) changes nothing we fetch:
     // the pieces follow each other in one file.
     return {};
 }
@@ -242,6 +269,8 @@ SegmentList ParseHlsPlaylist(std::string_view text, const std::string& playlistU
             state.mapWritten = state.map;
         }
         piece.number = ++list.segmentCount;
+        piece.seconds = state.nextSeconds;
+        state.nextSeconds = 0;
         list.pieces.push_back(std::move(piece));
         ++state.sequence;
     }

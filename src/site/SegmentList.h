@@ -27,6 +27,8 @@ struct SegmentPiece {
     std::array<std::uint8_t, 16> iv{};
     // The media segment's number (1 for the first); 0 for an init section.
     int number = 0;
+    // How long the segment plays, as the manifest says; 0: unknown (and for an init section).
+    double seconds = 0;
 };
 
 struct SegmentList {

@@ -27,6 +27,10 @@ enum ExtrasTag : std::uint16_t {
     TagKeptLength = 11,
     TagKeptEtag = 12,
     TagKeptLastModified = 13,
+    // The part range, in milliseconds (the end absent: to the video's end). After the kept
+    // files' tags of both halves.
+    TagRangeFrom = 30,
+    TagRangeTo = 31,
 };
 constexpr std::uint16_t HalfStep = 10;
 // Longer fields are cut (and then fail their checks); no field of ours comes near.
@@ -61,6 +65,10 @@ std::vector<Field> FieldsOf(const VideoEntry* entry) {
         add(base + TagKeptEtag, file.etag);
         add(base + TagKeptLastModified, file.lastModified);
     }
+    if (!entry->range.whole()) {
+        add(TagRangeFrom, std::to_string(entry->range.fromMs));
+        if (entry->range.toMs >= 0) add(TagRangeTo, std::to_string(entry->range.toMs));
+    }
     return fields;
 }
 
@@ -87,6 +95,7 @@ struct ReadExtras {
     std::string reason;
     std::string reasonDetail;
     KeptDownload kept;
+    TimeRange range;
 };
 
 void TakeField(ReadExtras* extras, const Field& field) {
@@ -95,6 +104,8 @@ void TakeField(ReadExtras* extras, const Field& field) {
     case TagReason: extras->reason = field.value; return;
     case TagReasonDetail: extras->reasonDetail = field.value; return;
     case TagComplete: extras->kept.complete = field.value == "1"; return;
+    case TagRangeFrom: extras->range.fromMs = ParseLength(field.value); return;
+    case TagRangeTo: extras->range.toMs = ParseLength(field.value); return;
     default: break;
     }
     if (field.tag < TagKeptName || field.tag >= TagKeptName + 2 * HalfStep) return;
@@ -174,6 +185,10 @@ int LoadEntryExtras(EntryList* list, const char* path) {
         entry->listItemId = extras.listItemId;
         SetEntryReason(entry, extras.reason.c_str(), extras.reasonDetail.c_str());
         if (KeptUsable(extras.kept)) SetKeptDownload(entry, extras.kept);
+        // A damaged range converts the whole rather than a garbled part.
+        if (CheckRange(extras.range, -1) == RangeProblem::None &&
+            extras.range.fromMs <= TimeTextMaximumMs && extras.range.toMs <= TimeTextMaximumMs)
+            entry->range = extras.range;
         ++given;
     }
     return given;

@@ -1,7 +1,7 @@
 // The companion file of the entry list: what an entry keeps beyond the list file's record (its
-// list item, the reason of a failure, its kept download). Written right after the list and
-// matched to it by position, each record checked against the entry's source; losing the file or
-// part of it loses only these extras, never an entry.
+// list item, the reason of a failure, its kept download, its part range). Written right after
+// the list and matched to it by position, each record checked against the entry's source;
+// losing the file or part of it loses only these extras, never an entry.
 #pragma once
 
 #include <cstdint>

@@ -145,6 +145,13 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongAndStartNothing) {
         {"unknown preset", {"-p", "avi-9000", "x.mp4"}, "avi-9000"},
         {"no items", {"--json", "-p", "1"}, "no address or file"},
         {"output under a file", {"-o", file + "/sub", "x.mp4"}, "cannot write results"},
+        {"part reversed", {"--from", "2:00", "--to", "1:00", "x.mp4"},
+         "--to 1:00 is not after --from 2:00"},
+        {"part of no length", {"--from", "5", "--to", "0:05", "x.mp4"}, "is not after"},
+        {"part ending at 0", {"--to", "0", "x.mp4"}, "--to 0 is not after --from 0"},
+        {"not a time", {"--from", "1:75", "x.mp4"}, "--from '1:75' is no time"},
+        {"not a time either", {"--to=soon", "x.mp4"}, "--to 'soon' is no time"},
+        {"a negative time", {"--from", "-5", "x.mp4"}, "--from '-5' is no time"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
@@ -231,6 +238,81 @@ TEST_F(CliTest, ConvertsEveryKindOfItemAndReportsEachOnItsOwnLine) {
     EXPECT_EQ(FilesIn(outputFolder()).size(), 4u);
     EXPECT_TRUE(FilesIn(tempFolder()).empty());
     ExpectNoDataFilesWritten();
+}
+
+// The seconds a media file plays, as ffprobe reads them; -1 when it cannot.
+double ProbedSeconds(const std::string& path) {
+    std::string duration;
+    ChildOptions options;
+    options.outputLine = [&duration](std::string_view line) {
+        duration.assign(line);
+        return true;
+    };
+    RunChildProcess({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                     "default=nw=1:nk=1", path},
+                    options);
+    return duration.empty() || duration == "N/A" ? -1 : std::stod(duration);
+}
+
+// --from and --to on single files, encoded: exactly that part, to the frame; a part past the end
+// is the command line's fault.
+TEST_F(CliTest, APartOfAFileIsConvertedToTheFrame) {
+    FakeSite site;
+    // MPEG-4 Part 2 and VP8 pictures: the preset encodes both (a copy would start at a keyframe).
+    const std::string local = sandbox.path("Three Seconds.mkv");
+    int made = -1;
+    ASSERT_TRUE(RunHiddenAndWait({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=d=3", "-f",
+                                  "lavfi", "-i", "testsrc=d=3:s=160x120:r=25", "-c:v", "mpeg4",
+                                  "-shortest", local},
+                                 &made) &&
+                made == 0);
+    const std::string directLink = FakeSite::todayUrl("/media/clip.webm");
+    const Result result = Run({"--json", "-p", "mp4-480", "--from", "0.5", "--to", "0:01.5", "-o",
+                               outputFolder(), local, directLink},
+                              site.proxy());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto objects = JsonLines(result.out);
+    ASSERT_EQ(objects.size(), 2u) << result.out;
+    for (const auto& [input, object] : objects) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(Field(object, "status"), "ok") << result.out;
+        EXPECT_NEAR(ProbedSeconds(Field(object, "output")), 1.0, 0.06);
+    }
+
+    const Result past = Run({"--json", "-p", "mp3-128", "--from", "10", "-o", outputFolder(),
+                             local});
+    EXPECT_EQ(past.exitCode, 2) << past.err;
+    const auto refused = JsonLines(past.out);
+    ASSERT_EQ(refused.count(local), 1u) << past.out;
+    EXPECT_EQ(Field(refused.at(local), "status"), "failed");
+    EXPECT_NE(Field(refused.at(local), "reason").find("past the end"), std::string::npos)
+        << past.out;
+    EXPECT_EQ(FilesIn(outputFolder()).size(), 2u);
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
+}
+
+// A part of an HLS stream: only the segments that cover it, with at most one on each side, go
+// through the transfer, and the result is exactly the part.
+TEST_F(CliTest, APartOfAStreamFetchesOnlyTheSegmentsThatCoverIt) {
+    if (FindProgram("yt-dlp").empty()) GTEST_SKIP() << "yt-dlp is not installed";
+    FakeSite site;
+    const std::string playlist = FakeSite::todayUrl("/hls/long/index.m3u8");
+    const Result result = Run({"--json", "-p", "mp3-128", "--from", "3.2", "--to", "0:04", "-o",
+                               outputFolder(), playlist},
+                              site.proxy());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto objects = JsonLines(result.out);
+    ASSERT_EQ(objects.count(playlist), 1u) << result.out;
+    EXPECT_EQ(Field(objects.at(playlist), "status"), "ok") << result.out;
+    EXPECT_NEAR(ProbedSeconds(Field(objects.at(playlist), "output")), 0.8, 0.1);
+    // seg3 covers 3.2 to 4; seg2 and seg4 are the one on each side.
+    std::multiset<std::string> segments;
+    for (const std::string& line : site.requests()) {
+        const std::size_t at = line.find("/hls/long/seg");
+        if (at != std::string::npos) segments.insert(line.substr(at + 10, 7));
+    }
+    EXPECT_EQ(segments, (std::multiset<std::string>{"seg2.ts", "seg3.ts", "seg4.ts"}));
+    EXPECT_TRUE(FilesIn(tempFolder()).empty());
 }
 
 TEST_F(CliTest, WithoutJsonEachItemEndsInALineForPeople) {
@@ -323,17 +405,7 @@ TEST_F(CliTest, ABarePlaylistAddressGivesTheWholeStream) {
     EXPECT_EQ(Field(objects.at(playlist), "status"), "ok") << result.out;
     const std::string output = Field(objects.at(playlist), "output");
     EXPECT_EQ(output, outputFolder() + "/index.mkv");
-    std::string duration;
-    ChildOptions options;
-    options.outputLine = [&duration](std::string_view line) {
-        duration.assign(line);
-        return true;
-    };
-    RunChildProcess({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
-                     "default=nw=1:nk=1", output},
-                    options);
-    ASSERT_FALSE(duration.empty());
-    EXPECT_NEAR(std::stod(duration), 3.0, 0.3);
+    EXPECT_NEAR(ProbedSeconds(output), 3.0, 0.3);
     // Each segment was fetched once, by our transfer (the extractor reads only the playlist).
     int segments = 0;
     for (const std::string& line : site.requests())

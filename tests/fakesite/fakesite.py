@@ -104,7 +104,8 @@ SEGMENTED_SOURCES = {
 # kind -> (source, behaviour): plain files; "missing": the second segment answers 404; "live":
 # the playlist has no end; "slow": segments at SLOW_RATE; "badkey": the key is 20 bytes long.
 SEGMENTED_KINDS = {
-    "plain": ("plain", ""), "aes": ("aes", ""), "fmp4": ("fmp4", ""), "dash": ("dash", ""),
+    "plain": ("plain", ""), "long": ("long", ""), "aes": ("aes", ""), "fmp4": ("fmp4", ""),
+    "dash": ("dash", ""),
     "groups": ("groups", ""),
     "missing": ("plain", "missing"), "live": ("plain", "live"), "slow": ("long", "slow"),
     "badkey": ("aes", "badkey"),

@@ -37,6 +37,7 @@ void EntryDetailsTest::init() {
     window_ = StartMainWindow(*folders_);
     QVERIFY(window_->hasActivated());
     SetEntryReason(entry(0), "the server answered with HTTP status 404");
+    entry(1)->range = {60000, 90500};
 }
 
 void EntryDetailsTest::cleanup() {
@@ -69,7 +70,7 @@ void EntryDetailsTest::detailsShowsSourceStatusAndReason() {
     } rows[] = {
         {0, "http://www.youtube.com/watch?v=gone\n\nStatus: Cancelled (not found)\n"
             "Reason: the server answered with HTTP status 404"},
-        {1, "http://www.youtube.com/watch?v=clip\n\nStatus: OK"},
+        {1, "http://www.youtube.com/watch?v=clip\nPart: 1:00 to 1:30.500\n\nStatus: OK"},
     };
     for (const auto& row : rows) {
         window_->LVBook->lvdGoto(row.row);

@@ -76,6 +76,44 @@ private slots:
         QCOMPARE(std::string(address), std::string("kept"));
     }
 
+    // The part of the video: both times, one alone, none; OK waits for a part that can be.
+    void aPartIsAskedWithTheAddress() {
+        const struct {
+            const char* from;
+            const char* to;
+            bool accepted;
+            TimeRange range;
+        } rows[] = {
+            {"1:00", "1:30.5", true, {60000, 90500}},
+            {"", "0:10", true, {0, 10000}},
+            {"1:02:03", "", true, {3723000, -1}},
+            {"", "", true, {}},
+            {"2:00", "1:00", false, {}},
+            {"0:10", "0:10", false, {}},
+            {"1:75", "", false, {}},
+            {"", "soon", false, {}},
+        };
+        for (const auto& row : rows) {
+            char address[VideoUrlBufferSize] = "http://www.youtube.com/watch?v=abcdefghijk";
+            TimeRange range{5000, 6000};
+            bool okEnabled = false;
+            QString shownFrom;
+            WhenModalOpens<TFEEntry>([&](TFEEntry* dialog) {
+                shownFrom = dialog->part.from->text();
+                dialog->part.from->setText(QString::fromLatin1(row.from));
+                dialog->part.to->setText(QString::fromLatin1(row.to));
+                okEnabled = dialog->BOk->isEnabled();
+                if (okEnabled) dialog->BOk->click();
+                else dialog->BCancel->click();
+            });
+            QCOMPARE(AskVideoUrl(static_cast<QWidget*>(nullptr), address, &range), row.accepted);
+            QCOMPARE(shownFrom, QStringLiteral("0:05"));
+            QCOMPARE(okEnabled, row.accepted);
+            if (row.accepted) QVERIFY(range == row.range);
+            else QVERIFY((range == TimeRange{5000, 6000}));
+        }
+    }
+
     void closingWithoutOkLeavesTheBufferAlone_data() {
         QTest::addColumn<CloseBy>("closeBy");
         QTest::newRow("Cancel button") << CloseBy::CancelButton;
@@ -160,7 +198,7 @@ private slots:
         QVERIFY(dialog.LBFindVideos->text().contains(QStringLiteral("Find Videos")));
         QVERIFY(dialog.LBFindVideos->text().contains(QStringLiteral("underline")));
         QCOMPARE(dialog.LBFindVideos->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(dialog.size(), QSize(426, 142));
+        QCOMPARE(dialog.size(), QSize(426, 172));
         QVERIFY(dialog.BOk->isDefault());
     }
 };

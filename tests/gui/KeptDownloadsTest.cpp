@@ -236,6 +236,24 @@ void KeptDownloadsTest::convertAgainAsUsesTheKeptDownload() {
     QVERIFY(result.sound && !result.picture);
     QVERIFY2(result.seconds > 2.8, std::to_string(result.seconds).c_str());
 
+    // Once more, only a part: a reversed one cannot be confirmed; the entry keeps the part.
+    bool reversedRefused = false;
+    WhenModalOpens<TFConvertAgain>([&reversedRefused](TFConvertAgain* dialog) {
+        dialog->part.from->setText(QStringLiteral("0:02"));
+        dialog->part.to->setText(QStringLiteral("1"));
+        reversedRefused = !dialog->BOk->isEnabled();
+        dialog->part.from->setText(QStringLiteral("0.5"));
+        dialog->part.to->setText(QStringLiteral("0:02"));
+        dialog->BOk->click();
+    });
+    window->ConvertAgain1Click();
+    QVERIFY(ServeUntil([&] { return EndedAs(*window, 0, StatusOk); }));
+    QVERIFY(reversedRefused);
+    QVERIFY((EntryAt(window->state().entryList.get(), 0)->range == TimeRange{500, 2000}));
+    const Probed part = Probe(OutputOf(*window, 0));
+    QVERIFY2(part.seconds > 1.4 && part.seconds < 1.6, std::to_string(part.seconds).c_str());
+    QCOMPARE(site.requests().size(), requests);
+
     // Delete takes the kept download with the entry; the results stay.
     shell_->answer = IdOk;
     window->DeleteEntry1Click();

@@ -136,6 +136,7 @@ struct ChapterRow {
     std::string text;
     bool reordered;
     int dropped;
+    TimeRange part = {};
 };
 
 TEST(ChapterMetadataTest, CleansTheListAndEscapes) {
@@ -157,11 +158,17 @@ TEST(ChapterMetadataTest, CleansTheListAndEscapes) {
         {"broken times", {{-1, 2, "A"}, {1e300, 2, "B"}, {1, 1, "C"}, {1, 1, "D"}}, 0, "", false,
          4},
         {"none", {}, 10, "", false, 0},
+        // A part's output starts at its own 0: chapters are cut to it and timed from there.
+        {"a part", {{0, 2, "A"}, {2, 5, "B"}, {5, 8, "C"}, {8, -1, "D"}}, 10,
+         head + chapter(0, 1000, "A") + chapter(1000, 4000, "B") + chapter(4000, 5500, "C"),
+         false, 0, {1000, 6500}},
+        {"a part to the end", {{0, 2, "A"}, {2, -1, "B"}}, 10, head + chapter(0, 5000, "B"),
+         false, 0, {5000, -1}},
     };
     for (const ChapterRow& row : rows) {
         SCOPED_TRACE(row.name);
         ChapterCleaning cleaning;
-        EXPECT_EQ(ChapterMetadataText(row.chapters, row.duration, &cleaning), row.text);
+        EXPECT_EQ(ChapterMetadataText(row.chapters, row.duration, &cleaning, row.part), row.text);
         EXPECT_EQ(cleaning.reordered, row.reordered);
         EXPECT_EQ(cleaning.dropped, row.dropped);
     }

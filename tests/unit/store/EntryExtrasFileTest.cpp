@@ -35,6 +35,7 @@ OwnedEntryList MakeList() {
     SetEntryReason(first, "the server answered with HTTP status 500", "raw line");
     VideoEntry* third = EntryAt(list.get(), 2);
     third->listItemId = "item-7";
+    third->range = {60000, 90500};
     SetEntryReason(third, "the page holds no video");
     RenumberEntries(list.get());
     return list;
@@ -63,6 +64,7 @@ void ExpectExtrasOf(const EntryList* expected, const EntryList* loaded) {
         EXPECT_EQ(want->listItemId, got->listItemId) << i;
         EXPECT_EQ(Reason(want), Reason(got)) << i;
         EXPECT_EQ(CopyKeptDownload(want), CopyKeptDownload(got)) << i;
+        EXPECT_EQ(want->range, got->range) << i;
     }
 }
 
@@ -119,8 +121,12 @@ TEST(EntryExtrasFile, RecordsThatDoNotFitAreIgnored) {
         record(1, "https://b", {{10, pictureName}, {20, "notes.txt"}}),
         // Past the list's end.
         record(5, "https://a", {{2, "far away"}}),
-        // Fields of a later version are skipped, the known ones kept.
+        // Fields of a later version are skipped, the known ones kept; a reversed or damaged
+        // range is no range.
         record(2, "https://c", {{900, "something new"}, {1, "item-3"}, {10, pictureName}}),
+        record(0, "https://a", {{30, "90000"}, {31, "60000"}}),
+        record(1, "https://b", {{30, "-5"}}),
+        record(1, "https://b", {{30, "99999999999999999999"}, {31, "5"}}),
     };
     std::string bytes = header + U32Bytes(static_cast<std::uint32_t>(records.size()));
     for (const std::string& one : records) bytes += one;
@@ -136,6 +142,7 @@ TEST(EntryExtrasFile, RecordsThatDoNotFitAreIgnored) {
         EXPECT_TRUE(EntryAt(list.get(), i)->listItemId.empty()) << i;
     }
     EXPECT_EQ("item-3", EntryAt(list.get(), 2)->listItemId);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(EntryAt(list.get(), i)->range.whole()) << i;
     EXPECT_EQ(pictureName, CopyKeptDownload(EntryAt(list.get(), 2)).files[KeptPicture].name);
 }
 
