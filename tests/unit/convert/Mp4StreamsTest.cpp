@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -179,10 +180,12 @@ std::vector<unsigned char> DecoderRecordOfBits(const std::string& bits) {
         set.push_back(byte);
     }
     const std::size_t length = set.size() + 1;
-    std::vector<unsigned char> record = {1, 100, 0, 30, 0xFF, 0xE1,
-                                         static_cast<unsigned char>(length >> 8),
-                                         static_cast<unsigned char>(length), 0x67};
-    record.insert(record.end(), set.begin(), set.end());
+    const unsigned char head[] = {1, 100, 0, 30, 0xFF, 0xE1, static_cast<unsigned char>(length >> 8),
+                                  static_cast<unsigned char>(length), 0x67};
+    // Sized once: GCC 12 takes an insert after a braced list for an overrun (-Warray-bounds).
+    std::vector<unsigned char> record(sizeof head + set.size());
+    std::copy(std::begin(head), std::end(head), record.begin());
+    std::copy(set.begin(), set.end(), record.begin() + sizeof head);
     return record;
 }
 
