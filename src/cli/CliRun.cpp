@@ -15,6 +15,7 @@
 #include "cli/ProgressLine.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/ExtractorAnswers.h"
 #include "jobs/ExtractorUpdate.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/ProgramTools.h"
@@ -24,7 +25,6 @@
 #include "jobs/UiBridge.h"
 #include "jobs/WorkItems.h"
 #include "presets/Presets.h"
-#include "site/JsRuntime.h"
 #include "store/DataFolder.h"
 #include "support/FixedTexts.h"
 #include "support/FolderCheck.h"
@@ -149,9 +149,13 @@ int CliRun::prepare(const char* programFolder) {
         return CliUsage;
     }
     ChooseProgramTools(context_, programFolder, dataFolder);
-    if (AnyItemNeedsExtractor(options_.items))
-        context_.jsRuntime = JsRuntimeFor(context_.extractorPath,
-                                          std::string(dataFolder) + "/" + OwnToolsFolderName);
+    if (AnyItemNeedsExtractor(options_.items)) {
+        char cacheFolder[ProgramPathBufferSize];
+        CacheFolderFor(programFolder, dataFolder, cacheFolder);
+        context_.jsRuntime = KeptJsRuntimeFor(context_.extractorPath,
+                                              std::string(dataFolder) + "/" + OwnToolsFolderName,
+                                              ExtractorAnswersPath(cacheFolder));
+    }
     context_.queue.setLimits(settings.maxConversions, settings.maxTransfers);
     return CliAllOk;
 }

@@ -16,6 +16,8 @@ inline constexpr int SettingsFolderMaxStored = PathBufferSize - 2;
 inline constexpr char DefaultTempFolderName[] = "Temp";
 // The data folder's subfolder for results in portable mode (and where no videos folder exists).
 inline constexpr char DownloadFolderName[] = "Download";
+// In a portable data folder: what is kept between runs only to save time.
+inline constexpr char CacheFolderName[] = "cache";
 
 struct AppSettings {
     char destFolder[SettingsFolderSize];
