@@ -17,11 +17,12 @@ void Clear(VideoEntry* entry) {
 } // namespace
 
 ConversionProgress::ConversionProgress(VideoEntry* entry, const char* encoderPath,
-                                       const char* input)
+                                       const char* input, std::int64_t knownUs)
     : entry_(entry) {
     Clear(entry);
-    const std::int64_t total = InputDurationUs(encoderPath, input, &entry->cancel,
-                                               &entry->encoderPid);
+    const std::int64_t total =
+        knownUs > 0 ? knownUs
+                    : InputDurationUs(encoderPath, input, &entry->cancel, &entry->encoderPid);
     entry->convertTotalUs.store(total > 0 ? total : 0, std::memory_order_relaxed);
 }
 

@@ -1,15 +1,18 @@
 // The running conversion's progress kept in its entry, for the Status text, bar and tooltip.
 #pragma once
 
+#include <cstdint>
+
 #include "convert/EncoderProgressPipe.h"
 #include "entries/VideoEntry.h"
 
 // For the span of one encoder run: on creation it reads the input's duration into the entry
 // (0 when unknown; the probe, when one is needed, ends on the entry's Stop) and zeroes the
-// counts; when it ends, they are zeroed again.
+// counts; when it ends, they are zeroed again. A known duration (knownUs > 0) spares the probe.
 class ConversionProgress {
 public:
-    ConversionProgress(VideoEntry* entry, const char* encoderPath, const char* input);
+    ConversionProgress(VideoEntry* entry, const char* encoderPath, const char* input,
+                       std::int64_t knownUs = 0);
     ~ConversionProgress();
     ConversionProgress(const ConversionProgress&) = delete;
     ConversionProgress& operator=(const ConversionProgress&) = delete;

@@ -48,6 +48,8 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     if (found != StatusDownloading) return found;
     // Segmented streams go to working files that outlive the run until the result is whole.
     std::optional<SegmentedWorkingFiles> segmentedFiles;
+    // A segmented picture's duration from its playlist spares the conversion a probe.
+    std::int64_t listedUs = 0;
     HttpFailure failure;
     const auto fetch = [&] {
         failure = HttpFailure{};
@@ -58,7 +60,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
             std::snprintf(failure.text, sizeof failure.text, "%s", TempFolderUnusableReason);
             return static_cast<int>(HttpFileFailed);
         }
-        return FetchSegmentedStreams(entry, source, *segmentedFiles, &failure);
+        return FetchSegmentedStreams(entry, source, *segmentedFiles, &failure, &listedUs);
     };
     int result = fetch();
     if (result == HttpNotMedia) {
@@ -88,7 +90,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
                         : segmentedFiles ? segmentedFiles->path(1).c_str()
                                          : files.sound;
     const EntryStatus converted =
-        ConvertEntry(entry, picture, sound, folders.destFolder, source.title.c_str());
+        ConvertEntry(entry, picture, sound, folders.destFolder, source.title.c_str(), listedUs);
     if (converted == StatusOk && segmentedFiles) segmentedFiles->remove();
     return converted;
 }

@@ -86,7 +86,7 @@ int GiveOutputItsName(JobContext& context, VideoEntry* entry, WorkingFile& worki
 } // namespace
 
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
-                         const char* folder, const char* stem) {
+                         const char* folder, const char* stem, std::int64_t inputUs) {
     JobContext& context = ContextOf(entry);
     JobSlotLease slot(context.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
     if (!slot.held()) return context.closing() ? StatusConverting : Finish(entry, StatusCancelled);
@@ -109,7 +109,7 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* sound
     if (chosen == OutputNameChosen) working.emplace(output);
     SaveListNow(context, true);
     if (context.closing()) return StatusConverting;
-    ConversionProgress progress(entry, context.encoderPath, input);
+    ConversionProgress progress(entry, context.encoderPath, input, inputUs);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
 
     std::string reason = NoOutputNameReason;

@@ -1,6 +1,8 @@
 // The conversion step that both jobs end with.
 #pragma once
 
+#include <cstdint>
+
 #include "entries/VideoEntry.h"
 
 // Waits in the queue for a conversion slot, shows the entry "Converting", chooses a free output
@@ -12,5 +14,6 @@
 // waits or converts ends it Cancelled, without an output. Once the program is closing nothing is
 // started and the result is StatusConverting: the shutdown cancels the entry. soundInput (may be
 // null) is a second input holding the sound, joined with input's picture in the same encoder run.
+// inputUs: the input's duration where it is known without a probe (a playlist states it), else 0.
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
-                         const char* folder, const char* stem);
+                         const char* folder, const char* stem, std::int64_t inputUs = 0);

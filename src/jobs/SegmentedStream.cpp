@@ -162,7 +162,8 @@ bool HoldsPieces(const SegmentedWorkingFiles& files) {
 }
 
 int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
-                   const SegmentedWorkingFiles& files, HttpFailure* failure) {
+                   const SegmentedWorkingFiles& files, HttpFailure* failure,
+                   std::int64_t* listedUs) {
     StartDownloading(entry, source.title);
     SegmentRules rules;
     rules.stallLimitMs = ContextOf(entry).transferStallMs;
@@ -187,6 +188,7 @@ int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
         streams.push_back(std::move(file));
     }
     if (changed) SetEntryReason(entry, SegmentsStartedOverNote);
+    if (listedUs != nullptr) *listedUs = lists[0].durationUs;
     SegmentedProgress progress(entry, &streams);
     const SegmentReport report = [&progress](const SegmentCounts& counts, bool written) {
         progress(counts, written);
@@ -242,8 +244,10 @@ void SegmentedWorkingFiles::remove() {
 }
 
 int FetchSegmentedStreams(VideoEntry* entry, const StreamSource& source,
-                          SegmentedWorkingFiles& files, HttpFailure* failure) {
-    const int result = FetchIntoFiles(entry, source, files, failure);
+                          SegmentedWorkingFiles& files, HttpFailure* failure,
+                          std::int64_t* listedUs) {
+    if (listedUs != nullptr) *listedUs = 0;
+    const int result = FetchIntoFiles(entry, source, files, failure, listedUs);
     if (result != HttpComplete && files.made() && !HoldsPieces(files)) files.remove();
     return result;
 }

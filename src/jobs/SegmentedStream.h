@@ -3,6 +3,8 @@
 // a failure or a restart is continued with the first piece missing.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 
@@ -44,6 +46,8 @@ std::string SegmentedWorkingStem(const VideoEntry* entry);
 // the start, the entry's details saying so). The entry shows "Downloading" with bytes and a
 // percentage that grow with the pieces done. Results as HttpGetToFile's; a stream that cannot
 // be fetched at all (a live one, a damaged playlist) is HttpUrlFailed with its reason. Files that
-// hold no piece when the transfer ends are removed.
+// hold no piece when the transfer ends are removed. listedUs (may be null): how long the first
+// stream plays as its manifest states it, 0 when it does not.
 int FetchSegmentedStreams(VideoEntry* entry, const StreamSource& source,
-                          SegmentedWorkingFiles& files, HttpFailure* failure);
+                          SegmentedWorkingFiles& files, HttpFailure* failure,
+                          std::int64_t* listedUs = nullptr);

@@ -33,6 +33,27 @@ std::optional<std::int64_t> Count(std::string_view text) {
     return value;
 }
 
+// EXTINF's "<seconds>[.<fraction>][,<title>]" in microseconds; nullopt when damaged. At most
+// seven digits of seconds (115 days): the list's sum cannot overflow.
+std::optional<std::int64_t> SegmentDurationUs(std::string_view text) {
+    text = Trimmed(text.substr(0, text.find(',')));
+    const std::size_t dot = text.find('.');
+    const auto seconds = Count(text.substr(0, dot));
+    if (!seconds || text.substr(0, dot).size() > 7) return std::nullopt;
+    std::int64_t fraction = 0;
+    std::int64_t scale = 1000000;
+    if (dot != std::string_view::npos) {
+        for (const char c : text.substr(dot + 1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            if (scale > 1) {
+                scale /= 10;
+                fraction += (c - '0') * scale;
+            }
+        }
+    }
+    return *seconds * 1000000 + fraction;
+}
+
 // "<length>[@<offset>]"
 std::optional<ByteRange> ParseByteRange(std::string_view text) {
     ByteRange range;
@@ -123,6 +144,9 @@ struct PlaylistState {
     std::optional<SegmentPiece> map;
     std::optional<SegmentPiece> mapWritten;
     std::optional<ByteRange> nextRange;
+    // The next segment's duration (EXTINF); a segment without one leaves the sum unknown.
+    std::optional<std::int64_t> nextDurationUs;
+    bool durationsKnown = true;
     // Where the previous range of an address ended, for a range without an offset.
     std::string lastRangeUrl;
     std::int64_t lastRangeEnd = 0;
@@ -158,6 +182,8 @@ std::string ReadTag(std::string_view line, const std::string& playlistUrl, Playl
         state->sequence = *sequence;
     } else if (StartsWith(line, "#EXT-X-ENDLIST")) {
         state->ended = true;
+    } else if (StartsWith(line, "#EXTINF:")) {
+        state->nextDurationUs = SegmentDurationUs(line.substr(8));
     } else if (StartsWith(line, "#EXT-X-BYTERANGE:")) {
         state->nextRange = ParseByteRange(Trimmed(line.substr(17)));
         if (!state->nextRange) return "a segment's byte range is damaged";
@@ -202,7 +228,7 @@ std::string ReadTag(std::string_view line, const std::string& playlistUrl, Playl
         if (state->key >= 0) map.iv = state->keyIv.value_or(SequenceIv(state->sequence));
         state->map = map;
     }
-    // Every other tag (EXTINF, DISCONTINUITY, TARGETDURATION, ...) changes nothing we fetch:
+    // Every other tag (DISCONTINUITY, TARGETDURATION, ...) changes nothing we fetch:
     // the pieces follow each other in one file.
     return {};
 }
@@ -244,9 +270,13 @@ SegmentList ParseHlsPlaylist(std::string_view text, const std::string& playlistU
         piece.number = ++list.segmentCount;
         list.pieces.push_back(std::move(piece));
         ++state.sequence;
+        state.durationsKnown = state.durationsKnown && state.nextDurationUs.has_value();
+        if (state.durationsKnown) list.durationUs += *state.nextDurationUs;
+        state.nextDurationUs.reset();
     }
     if (!state.ended)
         return Refused(LiveStreamReason);
     if (list.segmentCount == 0) return Refused("the playlist holds no segments");
+    if (!state.durationsKnown) list.durationUs = 0;
     return list;
 }

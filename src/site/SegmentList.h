@@ -34,6 +34,9 @@ struct SegmentList {
     std::vector<std::string> keyUrls;
     // Media segments among the pieces (init sections are not counted).
     int segmentCount = 0;
+    // How long the segments play together as the manifest states it, in microseconds; 0 when it
+    // does not state every segment's duration. Not part of what is fetched (nor of the hash).
+    std::int64_t durationUs = 0;
     // Why the stream cannot be fetched, in a line for the user; empty when it can.
     std::string problem;
 };
