@@ -14,6 +14,7 @@ std::string ExtractorAnswersPath(const char* cacheFolder);
 bool ExtractorKnowsJsRuntimesKept(const std::string& extractor, const std::string& answersPath);
 
 // What to pass as --js-runtimes to this extractor: empty when it does not know the option (its
-// --help answer taken from answersPath where kept) or no runtime was found (see FindJsRuntime). Starts programs: call it on a worker or where waiting is fine.
+// --help answer taken from answersPath where kept) or no runtime was found (see FindJsRuntime).
+// Starts programs: call it on a worker or where waiting is fine.
 std::string KeptJsRuntimeFor(const std::string& extractor, const std::string& ownFolder,
                              const std::string& answersPath);
