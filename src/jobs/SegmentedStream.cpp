@@ -10,6 +10,7 @@
 
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
+#include "entries/SegmentedWorkingName.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/JobContext.h"
@@ -20,7 +21,6 @@
 #include "site/SegmentTransfer.h"
 #include "support/FixedTexts.h"
 #include "support/OwnedFiles.h"
-#include "support/StableHash.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ namespace {
 constexpr int NameTries = 20;
 // The resume files are saved at most this often while pieces arrive (and always at the end).
 constexpr auto ResumeSaveInterval = std::chrono::milliseconds(500);
-constexpr const char* StreamSuffixes[] = {"v", "a"};
 
 bool IsHls(const StreamRequest& request) {
     return request.protocol.rfind("m3u8", 0) == 0;
@@ -201,15 +200,6 @@ int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
 
 } // namespace
 
-std::string SegmentedWorkingStem(const VideoEntry* entry) {
-    char stem[32];
-    std::snprintf(stem, sizeof stem, "seg%016llx",
-                  static_cast<unsigned long long>(StableHash(std::string(entry->source) + '\n' +
-                                                      entry->listItemId + '\n' +
-                                                      std::to_string(entry->preset))));
-    return stem;
-}
-
 SegmentedWorkingFiles::SegmentedWorkingFiles(const char* tempFolder, const VideoEntry* entry,
                                              int count)
     : count_(std::clamp(count, 1, 2)) {
@@ -221,7 +211,7 @@ SegmentedWorkingFiles::SegmentedWorkingFiles(const char* tempFolder, const Video
         const std::string base = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
         bool all = true;
         for (int i = 0; i < count_ && all; ++i) {
-            paths_[i] = base + "." + StreamSuffixes[i] + ".part";
+            paths_[i] = SegmentedWorkingFileName(base, i);
             if (paths_[i].size() >= static_cast<std::size_t>(PathBufferSize)) return;
             marks_[i] = std::make_unique<FileDescriptor>(
                 ::open(paths_[i].c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));

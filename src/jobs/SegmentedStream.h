@@ -38,9 +38,6 @@ private:
     bool made_ = false;
 };
 
-// The working file name's stem for the entry's segmented streams ("seg" and 16 hex digits).
-std::string SegmentedWorkingStem(const VideoEntry* entry);
-
 // Worker: fetches the source's segmented streams into the files (the picture, or the one stream,
 // first), continuing what an earlier run of the entry left when its list is the same (else from
 // the start, the entry's details saying so). The entry shows "Downloading" with bytes and a
