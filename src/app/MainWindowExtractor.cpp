@@ -8,6 +8,7 @@
 #include "jobs/ExtractorVersionJob.h"
 #include "jobs/ProgramTools.h"
 #include "store/DataFolder.h"
+#include "store/Settings.h"
 #include "support/FixedTexts.h"
 
 std::string TFMain::OwnExtractor() const {
@@ -47,7 +48,7 @@ void TFMain::UpdateExtractor1Click() {
 void TFMain::StartExtractorQuestions() {
     const std::string own = OwnExtractor();
     char cacheFolder[ProgramPathBufferSize];
-    CacheFolderFor(programFolder_, dataFolder_, cacheFolder);
+    JoinFolder(cacheFolder, dataFolder_, CacheFolderName);
     extractorVersion_->start(state_.extractorPath, own.substr(0, own.rfind('/')),
                              &state_.jsRuntime, ExtractorAnswersPath(cacheFolder));
 }

@@ -26,6 +26,7 @@
 #include "jobs/WorkItems.h"
 #include "presets/Presets.h"
 #include "store/DataFolder.h"
+#include "store/Settings.h"
 #include "support/FixedTexts.h"
 #include "support/FolderCheck.h"
 #include "support/TerminationSignals.h"
@@ -151,7 +152,7 @@ int CliRun::prepare(const char* programFolder) {
     ChooseProgramTools(context_, programFolder, dataFolder);
     if (AnyItemNeedsExtractor(options_.items)) {
         char cacheFolder[ProgramPathBufferSize];
-        CacheFolderFor(programFolder, dataFolder, cacheFolder);
+        JoinFolder(cacheFolder, dataFolder, CacheFolderName);
         context_.jsRuntime = KeptJsRuntimeFor(context_.extractorPath,
                                               std::string(dataFolder) + "/" + OwnToolsFolderName,
                                               ExtractorAnswersPath(cacheFolder));

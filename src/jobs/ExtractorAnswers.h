@@ -1,5 +1,5 @@
-// Whether a copy of the extractor takes a JavaScript runtime, remembered per copy in the cache
-// folder: asking it (its --help) starts the extractor, about a second on every run otherwise.
+// Whether a copy of the extractor takes a JavaScript runtime, remembered per copy in the data
+// folder's cache/: asking it (its --help) starts the extractor, about a second a run otherwise.
 #pragma once
 
 #include <string>

@@ -72,13 +72,3 @@ void DefaultDestinationFor(const char* programFolder, const char* dataFolder, ch
         JoinFolder(folder, QDir::cleanPath(videos).toUtf8().constData(), AppTitle);
     StrCopyN(out, folder, PathBufferSize);
 }
-
-void CacheFolderFor(const char* programFolder, const char* dataFolder, char* out) {
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (IsPortable(programFolder) || perUser.isEmpty()) {
-        JoinFolder(out, dataFolder, CacheFolderName);
-        return;
-    }
-    StrCopyN(out, QDir::cleanPath(perUser).toUtf8().constData(), ProgramPathBufferSize);
-    StripTrailingSeparator(out);
-}

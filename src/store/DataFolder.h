@@ -15,8 +15,3 @@ void JoinFolder(char* out, const char* folder, const char* name);
 // otherwise the desktop's videos folder plus the program's name ("~/Videos/Vidferry"), where
 // people look for them, or dataFolder's "Download" when the desktop names no videos folder.
 void DefaultDestinationFor(const char* programFolder, const char* dataFolder, char* out);
-
-// The folder for answers kept between runs that cost nothing to lose (see ExtractorAnswers),
-// into out (ProgramPathBufferSize bytes), not created here: portable, dataFolder's "cache";
-// otherwise the per-user cache folder (usually "~/.cache/Vidferry").
-void CacheFolderFor(const char* programFolder, const char* dataFolder, char* out);
