@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """A loopback HTTP proxy that serves one folder for any host and answers every request after a
-fixed delay (a nearby CDN), with keep-alive connections. Prints "PORT <n>" once it listens.
+fixed delay (a nearby CDN), with keep-alive connections. Each answer leaves in one write with
+Nagle's algorithm off, as a CDN's does: headers and body written apart would hold the body back
+until the client's delayed acknowledgement of the headers (40 ms on Linux), which is no part of
+the delay being modelled. Prints "PORT <n>" once it listens.
     hls-delay-proxy.py <folder> <delay ms>"""
 
 import os
+import socket
 import sys
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -20,22 +24,30 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
+    def setup(self):
+        super().setup()
+        self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
+    def answer(self, status, body, kind=None):
+        self.send_response(status)
+        if kind:
+            self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        # end_headers() would send the headers on their own; they go with the body instead.
+        self._headers_buffer.append(b"\r\n")
+        self.wfile.write(b"".join(self._headers_buffer) + body)
+        self._headers_buffer = []
+
     def do_GET(self):
         time.sleep(self.delay)
         name = os.path.basename(urlsplit(self.path).path)
         path = os.path.join(self.root, name)
         if not name or not os.path.isfile(path):
-            self.send_response(404)
-            self.send_header("Content-Length", "0")
-            self.end_headers()
+            self.answer(404, b"")
             return
         with open(path, "rb") as f:
             body = f.read()
-        self.send_response(200)
-        self.send_header("Content-Type", TYPES.get(os.path.splitext(name)[1], "application/octet-stream"))
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+        self.answer(200, body, TYPES.get(os.path.splitext(name)[1], "application/octet-stream"))
 
 
 class Server(ThreadingHTTPServer):

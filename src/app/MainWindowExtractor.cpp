@@ -3,9 +3,12 @@
 #include "app/ExtractorUpdateDialog.h"
 #include "app/MainWindow.h"
 #include "app/ShellHooks.h"
+#include "jobs/ExtractorAnswers.h"
 #include "jobs/ExtractorUpdateJob.h"
 #include "jobs/ExtractorVersionJob.h"
 #include "jobs/ProgramTools.h"
+#include "store/DataFolder.h"
+#include "store/Settings.h"
 #include "support/FixedTexts.h"
 
 std::string TFMain::OwnExtractor() const {
@@ -44,8 +47,10 @@ void TFMain::UpdateExtractor1Click() {
 
 void TFMain::StartExtractorQuestions() {
     const std::string own = OwnExtractor();
+    char cacheFolder[ProgramPathBufferSize];
+    JoinFolder(cacheFolder, dataFolder_, CacheFolderName);
     extractorVersion_->start(state_.extractorPath, own.substr(0, own.rfind('/')),
-                             &state_.jsRuntime);
+                             &state_.jsRuntime, ExtractorAnswersPath(cacheFolder));
 }
 
 void TFMain::ExtractorChanged() {

@@ -18,6 +18,7 @@
 #include "jobs/ConversionExtras.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/DownloadJob.h"
+#include "jobs/ExtractorAnswers.h"
 #include "jobs/ExtractorUpdate.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/ProgramTools.h"
@@ -27,8 +28,8 @@
 #include "jobs/UiBridge.h"
 #include "jobs/WorkItems.h"
 #include "presets/Presets.h"
-#include "site/JsRuntime.h"
 #include "store/DataFolder.h"
+#include "store/Settings.h"
 #include "support/FixedTexts.h"
 #include "support/FolderCheck.h"
 #include "support/TerminationSignals.h"
@@ -163,9 +164,13 @@ int CliRun::prepare(const char* programFolder) {
         return CliUsage;
     }
     ChooseProgramTools(context_, programFolder, dataFolder);
-    if (AnyItemNeedsExtractor(options_.items))
-        context_.jsRuntime = JsRuntimeFor(context_.extractorPath,
-                                          std::string(dataFolder) + "/" + OwnToolsFolderName);
+    if (AnyItemNeedsExtractor(options_.items)) {
+        char cacheFolder[ProgramPathBufferSize];
+        JoinFolder(cacheFolder, dataFolder, CacheFolderName);
+        context_.jsRuntime = KeptJsRuntimeFor(context_.extractorPath,
+                                              std::string(dataFolder) + "/" + OwnToolsFolderName,
+                                              ExtractorAnswersPath(cacheFolder));
+    }
     context_.queue.setLimits(settings.maxConversions, settings.maxTransfers);
     chooseExtras();
     return CliAllOk;

@@ -2,12 +2,33 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "entries/EntryList.h"
 #include "entries/EntryListDisplay.h"
 #include "entries/KeptDownload.h"
 #include "entries/ListLock.h"
+#include "entries/SegmentedWorkingName.h"
 #include "support/Indices.h"
+
+namespace {
+
+// After entries went: the segmented working files in folder of their stems, unless an entry
+// still in the list has the same one (the same video added twice continues from them).
+void RemoveSegmentedFilesOfGone(const EntryList* list, const char* folder,
+                                std::set<std::string> stems) {
+    if (folder == nullptr) return;
+    const int count = EntryCount(list);
+    for (int i = 0; i < count && !stems.empty(); ++i)
+        stems.erase(SegmentedWorkingStem(EntryAt(list, i)));
+    if (stems.empty()) return;
+    RemoveSegmentedWorkingFiles(folder, [&stems](const SegmentedName& name) {
+        return stems.count(name.stem) != 0;
+    });
+}
+
+} // namespace
 
 EntryDeletion CheckEntryDeletion(const EntryList* list, int row, bool canWithdraw) {
     EntryDeletion checked;
@@ -38,9 +59,11 @@ int DeleteCheckedEntry(EntryList* list, EntryListDisplay* display, ListLock* loc
     // The question ran a modal loop: make sure the entry is still there and still idle.
     if (EntryAt(list, row) != entry || EntryInUse(entry)) return -1;
     if (keptFolder != nullptr) DiscardKeptDownload(entry, keptFolder);
+    const std::string stem = SegmentedWorkingStem(entry);
     FreeVideoEntry(entry);
     PtrList_Delete(list->entries, row);
     ++list->changes;
+    RemoveSegmentedFilesOfGone(list, keptFolder, {stem});
     if (display != nullptr) display->showRowRemoved(row);
     const int remaining = EntryCount(list);
     for (int i = row; i < remaining; ++i) EntryAt(list, i)->row.store(i, std::memory_order_relaxed);
@@ -75,11 +98,13 @@ RowsDeleted DeleteCheckedRows(EntryList* list, EntryListDisplay* display, ListLo
     PtrList* items = list->entries;
     int kept = 0;
     int firstGone = -1;
+    std::set<std::string> goneStems;
     for (int i = 0; i < items->count; ++i) {
         auto* entry = static_cast<VideoEntry*>(items->items[i]);
         if (checked.chosen.count(entry) != 0 && !EntryInUse(entry)) {
             if (firstGone < 0) firstGone = i;
             if (keptFolder != nullptr) DiscardKeptDownload(entry, keptFolder);
+            goneStems.insert(SegmentedWorkingStem(entry));
             FreeVideoEntry(entry);
             ++result.deleted;
             continue;
@@ -90,6 +115,7 @@ RowsDeleted DeleteCheckedRows(EntryList* list, EntryListDisplay* display, ListLo
     if (result.deleted == 0) return result;
     ++list->changes;
     RenumberEntries(list);
+    RemoveSegmentedFilesOfGone(list, keptFolder, std::move(goneStems));
     if (display != nullptr) display->showAllRows(kept);
     MoveIndex(&firstGone, kept, MoveByStep, 0);
     result.rowToShow = kept > 0 ? firstGone : -1;

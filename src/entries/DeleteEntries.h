@@ -1,6 +1,6 @@
 // Deleting entries, in two steps around the user's answer: a check that says what may go, then
 // the deletion of what was checked. The entries' files are left alone, except their kept
-// downloads when the folder that holds them is given.
+// downloads and segmented working files when the folder that holds them is given.
 #pragma once
 
 #include <unordered_set>
@@ -29,7 +29,9 @@ EntryDeletion CheckEntryDeletion(const EntryList* list, int row, bool canWithdra
 // entry is still at its row and idle, it is removed under lock and the rows after it move up.
 // Returns the row to show afterwards (the one that took its place, or the new last row), -1
 // when nothing was deleted or the list is empty. keptFolder (may be null): the temporary folder
-// whose kept download of the entry goes with it.
+// whose kept download of the entry goes with it, and its segmented working files unless another
+// entry of the same video, preset and list item still has them (see SegmentedWorkingStem); a
+// file that a live run holds stays.
 int DeleteCheckedEntry(EntryList* list, EntryListDisplay* display, ListLock* lock,
                        const EntryDeletion& checked, bool (*withdraw)(VideoEntry*),
                        const char* keptFolder = nullptr);
@@ -49,6 +51,6 @@ struct RowsDeleted {
 };
 // Deletes the chosen entries that are still in the list and idle (the user's answer may have
 // taken a while), compacting the list under lock in one pass, and shows the new rows; their kept
-// downloads in keptFolder (when given) go with them.
+// downloads and segmented working files in keptFolder (when given) go with them, as above.
 RowsDeleted DeleteCheckedRows(EntryList* list, EntryListDisplay* display, ListLock* lock,
                               const RowsDeletion& checked, const char* keptFolder = nullptr);

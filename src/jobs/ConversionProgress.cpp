@@ -17,10 +17,12 @@ void Clear(VideoEntry* entry) {
 } // namespace
 
 ConversionProgress::ConversionProgress(VideoEntry* entry, const char* encoderPath,
-                                       const char* input, const EncoderRange& range)
+                                       const char* input, const EncoderRange& range,
+                                       std::int64_t knownUs)
     : entry_(entry) {
     Clear(entry);
-    inputUs_ = InputDurationUs(encoderPath, input, &entry->cancel, &entry->encoderPid);
+    inputUs_ = knownUs > 0 ? knownUs
+                           : InputDurationUs(encoderPath, input, &entry->cancel, &entry->encoderPid);
     std::int64_t total = inputUs_ - range.startUs[0];
     if (range.lengthUs >= 0 && (inputUs_ <= 0 || range.lengthUs < total)) total = range.lengthUs;
     entry->convertTotalUs.store(total > 0 ? total : 0, std::memory_order_relaxed);

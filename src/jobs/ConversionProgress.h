@@ -9,11 +9,12 @@
 
 // For the span of one encoder run: on creation it reads the input's duration into the entry (of
 // the part in range only; 0 when unknown; the probe, when one is needed, ends on the entry's
-// Stop) and zeroes the counts; when it ends, they are zeroed again.
+// Stop) and zeroes the counts; when it ends, they are zeroed again. A known duration of the input
+// (knownUs > 0) spares the probe.
 class ConversionProgress {
 public:
     ConversionProgress(VideoEntry* entry, const char* encoderPath, const char* input,
-                       const EncoderRange& range = {});
+                       const EncoderRange& range = {}, std::int64_t knownUs = 0);
     ~ConversionProgress();
     ConversionProgress(const ConversionProgress&) = delete;
     ConversionProgress& operator=(const ConversionProgress&) = delete;

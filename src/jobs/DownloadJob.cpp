@@ -62,8 +62,8 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
     if (found != StatusDownloading) return found;
     // Segmented streams go to working files that outlive the run until the result is whole.
     std::optional<SegmentedWorkingFiles> segmentedFiles;
-    // Where each fetched stream starts in the video: later than 0 when only a part was fetched.
-    InputStarts starts{};
+    // Where each fetched stream starts in the video, and how long a playlist says it plays.
+    InputsKnown inputs;
     HttpFailure failure;
     const auto fetch = [&] {
         failure = HttpFailure{};
@@ -74,7 +74,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
             std::snprintf(failure.text, sizeof failure.text, "%s", TempFolderUnusableReason);
             return static_cast<int>(HttpFileFailed);
         }
-        return FetchSegmentedStreams(entry, source, *segmentedFiles, &failure, &starts);
+        return FetchSegmentedStreams(entry, source, *segmentedFiles, &failure, &inputs);
     };
     int result = fetch();
     if (result == HttpNotMedia) {
@@ -106,7 +106,7 @@ EntryStatus FetchAndConvert(VideoEntry* entry, const RunFolders& folders, const 
                                          : files.sound;
     const EntryStatus converted =
         ConvertEntry(entry, picture, sound, folders.destFolder, source.title.c_str(),
-                     {&source.extras, folders.tempFolder, source.durationUs}, starts);
+                     {&source.extras, folders.tempFolder, source.durationUs}, inputs);
     if (converted == StatusOk && segmentedFiles) segmentedFiles->remove();
     return converted;
 }

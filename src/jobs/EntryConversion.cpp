@@ -115,7 +115,7 @@ bool PartPastInputEnd(const TimeRange& part, std::int64_t startUs, std::int64_t 
 
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
                          const char* folder, const char* stem, const ExtrasRequest& extras,
-                         const InputStarts& startsUs) {
+                         const InputsKnown& inputs) {
     JobContext& context = ContextOf(entry);
     JobSlotLease slot(context.queue, JobSlot::Conversion, entry, &ShowEntryWaiting);
     if (!slot.held()) return context.closing() ? StatusConverting : Finish(entry, StatusCancelled);
@@ -138,10 +138,10 @@ EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* sound
     if (chosen == OutputNameChosen) working.emplace(output);
     SaveListNow(context, true);
     if (context.closing()) return StatusConverting;
-    const EncoderRange range = RangeInInputs(entry->range, startsUs);
-    ConversionProgress progress(entry, context.encoderPath, input, range);
+    const EncoderRange range = RangeInInputs(entry->range, inputs.startsUs);
+    ConversionProgress progress(entry, context.encoderPath, input, range, inputs.durationUs);
     if (StopRequested(entry)) return Finish(entry, StatusCancelled);
-    if (PartPastInputEnd(entry->range, startsUs[0], progress.inputUs())) {
+    if (PartPastInputEnd(entry->range, inputs.startsUs[0], progress.inputUs())) {
         SetEntryReason(entry, RangePastEndReason);
         return Finish(entry, StatusConversionError);
     }

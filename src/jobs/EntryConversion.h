@@ -10,6 +10,14 @@
 // Where a conversion's input, then its sound input, begin in the video's timeline (microseconds).
 using InputStarts = std::array<std::int64_t, 2>;
 
+// What is known of a conversion's inputs before it starts.
+struct InputsKnown {
+    // Later than 0 when only the segments covering a part were fetched.
+    InputStarts startsUs{};
+    // The input's duration where it is known without a probe (a playlist states it), else 0.
+    std::int64_t durationUs = 0;
+};
+
 // Waits in the queue for a conversion slot, shows the entry "Converting", chooses a free output
 // name for stem in folder under the list lock (so two jobs never pick the same one), has the list
 // file name it, and runs the encoder on input with the entry's preset into the output's working
@@ -21,9 +29,9 @@ using InputStarts = std::array<std::int64_t, 2>;
 // null) is a second input holding the sound, joined with input's picture in the same encoder run.
 // extras (tags, chapters, cover) go into the output in that run where its container holds them;
 // what went in is the entry's embedded, what was left out a note after its reason.
-// Only the entry's part range is converted; startsUs tell where input and soundInput begin in the
-// video (later than 0 when only the segments covering the part were fetched). A part that lies
-// past the input's end fails with its reason; a part cut from a copied stream gets a note.
+// Only the entry's part range is converted; inputs.startsUs tell where input and soundInput begin
+// in the video. A part that lies past the input's end fails with its reason; a part cut from a
+// copied stream gets a note.
 EntryStatus ConvertEntry(VideoEntry* entry, const char* input, const char* soundInput,
                          const char* folder, const char* stem, const ExtrasRequest& extras = {},
-                         const InputStarts& startsUs = {});
+                         const InputsKnown& inputs = {});

@@ -1,19 +1,20 @@
 #include "jobs/ExtractorVersionJob.h"
 
+#include "jobs/ExtractorAnswers.h"
 #include "jobs/Worker.h"
 #include "site/Extractor.h"
-#include "site/JsRuntime.h"
 
 ExtractorVersionJob::~ExtractorVersionJob() {
     stop();
 }
 
 bool ExtractorVersionJob::start(const std::string& extractor, const std::string& ownFolder,
-                                std::string* jsRuntime) {
+                                std::string* jsRuntime, const std::string& answersPath) {
     if (running() || extractor.empty()) return false;
     extractor_ = extractor;
     ownFolder_ = ownFolder;
     jsRuntime_ = jsRuntime;
+    answersPath_ = answersPath;
     answer_.clear();
     runtimeAnswer_.clear();
     stopped_ = false;
@@ -31,7 +32,7 @@ int ExtractorVersionJob::Body(WorkerThread* worker) {
     auto* job = static_cast<ExtractorVersionJob*>(worker->context);
     job->answer_ = ExtractorVersion(job->extractor_, &worker->stopRequested);
     if (job->jsRuntime_ != nullptr && worker->stopRequested.load() == 0)
-        job->runtimeAnswer_ = JsRuntimeFor(job->extractor_, job->ownFolder_);
+        job->runtimeAnswer_ = KeptJsRuntimeFor(job->extractor_, job->ownFolder_, job->answersPath_);
     return 1;
 }
 

@@ -16,10 +16,11 @@ public:
     ExtractorVersionJob& operator=(const ExtractorVersionJob&) = delete;
 
     // UI thread, with the bridge open: starts asking extractor (a path) for its version. With
-    // jsRuntime given, the runtime to pass the extractor (see JsRuntimeFor, looking in ownFolder)
-    // is written there on the UI thread once known; jsRuntime must outlive the job.
+    // jsRuntime given, the runtime to pass the extractor (see KeptJsRuntimeFor, looking in
+    // ownFolder, the extractor's answer kept in answersPath) is written there on the UI thread
+    // once known; jsRuntime must outlive the job.
     bool start(const std::string& extractor, const std::string& ownFolder = {},
-               std::string* jsRuntime = nullptr);
+               std::string* jsRuntime = nullptr, const std::string& answersPath = {});
     // UI thread: ends the run at once and waits for its thread, serving the bridge.
     void stop();
     bool running() const { return WorkerActive(worker_); }
@@ -34,6 +35,7 @@ private:
     std::string extractor_;
     std::string ownFolder_;
     std::string* jsRuntime_ = nullptr;
+    std::string answersPath_;
     // Written by the thread, read on the UI thread only after the thread is done.
     std::string answer_;
     std::string runtimeAnswer_;

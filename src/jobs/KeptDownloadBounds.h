@@ -10,7 +10,7 @@ struct EntryList;
 
 // One kept download on disk: the files of one entry's stream (a pair's two halves together).
 struct KeptOnDisk {
-    // The names' shared stem ("vidferry-<16 hex digits>").
+    // The names' shared stem ("vidferry-<16 hex digits>"), or a segmented run's ("seg<16 hex>-2").
     std::string stem;
     // When its newest file was last written, in seconds since the epoch.
     std::int64_t writtenAt = 0;
@@ -27,5 +27,7 @@ std::vector<std::string> KeptDownloadsOverBounds(std::vector<KeptOnDisk> kept, s
 
 // UI thread: deletes the kept downloads in folder that the bounds (days, gigabytes) leave no
 // room for, kept names only (see IsKeptDownloadName), and makes the entries that kept them keep
-// nothing. Files of an entry whose run is going on stay. Returns the number of files deleted.
+// nothing. Segmented working files (see SegmentedWorkingName) count in the bounds too, a run's
+// files together; those that no entry of the list can continue go at once. Files of an entry
+// whose run is going on, and files a live run holds, stay. Returns the number of files deleted.
 int TrimKeptDownloads(EntryList* list, const char* folder, int days, int gigabytes);

@@ -45,7 +45,12 @@ bool WriteSegmentResume(const std::string& workingFile, const SegmentResumeState
                                      static_cast<unsigned long long>(state.listHash),
                                      static_cast<unsigned long long>(state.piecesDone),
                                      static_cast<long long>(state.bytesDone));
-    return ReplaceFileAtomically(SegmentResumePath(workingFile).c_str(), [&](RecordStream* out) {
-               RecordStream_Write(out, line, length);
-           }) == 1;
+    // The pieces' own writes are not synced either, and the state is saved twice a second while
+    // they arrive: a sync would stall the transfer for nothing. After a system crash the state
+    // may be older than the file (the surplus is cut off) or claim more than it holds (the
+    // transfer starts over); the end of the process tears neither.
+    return ReplaceFileAtomically(
+               SegmentResumePath(workingFile).c_str(),
+               [&](RecordStream* out) { RecordStream_Write(out, line, length); },
+               FileSafety::AgainstProcessEnd) == 1;
 }

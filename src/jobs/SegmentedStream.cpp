@@ -10,6 +10,7 @@
 
 #include "convert/Encoder.h"
 #include "entries/EntryList.h"
+#include "entries/SegmentedWorkingName.h"
 #include "jobs/FailureReasons.h"
 #include "jobs/JobCallbacks.h"
 #include "jobs/JobContext.h"
@@ -21,7 +22,6 @@
 #include "site/SegmentTransfer.h"
 #include "support/FixedTexts.h"
 #include "support/OwnedFiles.h"
-#include "support/StableHash.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ namespace {
 constexpr int NameTries = 20;
 // The resume files are saved at most this often while pieces arrive (and always at the end).
 constexpr auto ResumeSaveInterval = std::chrono::milliseconds(500);
-constexpr const char* StreamSuffixes[] = {"v", "a"};
 
 bool IsHls(const StreamRequest& request) {
     return request.protocol.rfind("m3u8", 0) == 0;
@@ -181,7 +180,7 @@ bool TakePart(const VideoEntry* entry, SegmentList* list, std::int64_t* startUs,
 
 int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
                    const SegmentedWorkingFiles& files, HttpFailure* failure,
-                   InputStarts* startsUs) {
+                   InputsKnown* inputs) {
     StartDownloading(entry, source.title);
     SegmentRules rules;
     rules.stallLimitMs = ContextOf(entry).transferStallMs;
@@ -199,7 +198,7 @@ int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
         }
         std::int64_t startUs = 0;
         if (!TakePart(entry, &lists[i], &startUs, failure)) return HttpUrlFailed;
-        if (startsUs != nullptr) (*startsUs)[static_cast<std::size_t>(i)] = startUs;
+        if (inputs != nullptr) inputs->startsUs[static_cast<std::size_t>(i)] = startUs;
         SegmentedFile file;
         file.list = &lists[i];
         file.headers = requests[i]->headers;
@@ -209,6 +208,7 @@ int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
         streams.push_back(std::move(file));
     }
     if (changed) SetEntryReason(entry, SegmentsStartedOverNote);
+    if (inputs != nullptr) inputs->durationUs = std::max<std::int64_t>(0, SegmentListDurationUs(lists[0]));
     SegmentedProgress progress(entry, &streams);
     const SegmentReport report = [&progress](const SegmentCounts& counts, bool written) {
         progress(counts, written);
@@ -221,15 +221,6 @@ int FetchIntoFiles(VideoEntry* entry, const StreamSource& source,
 
 } // namespace
 
-std::string SegmentedWorkingStem(const VideoEntry* entry) {
-    char stem[32];
-    std::snprintf(stem, sizeof stem, "seg%016llx",
-                  static_cast<unsigned long long>(StableHash(std::string(entry->source) + '\n' +
-                                                      entry->listItemId + '\n' +
-                                                      std::to_string(entry->preset))));
-    return stem;
-}
-
 SegmentedWorkingFiles::SegmentedWorkingFiles(const char* tempFolder, const VideoEntry* entry,
                                              int count)
     : count_(std::clamp(count, 1, 2)) {
@@ -241,7 +232,7 @@ SegmentedWorkingFiles::SegmentedWorkingFiles(const char* tempFolder, const Video
         const std::string base = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
         bool all = true;
         for (int i = 0; i < count_ && all; ++i) {
-            paths_[i] = base + "." + StreamSuffixes[i] + ".part";
+            paths_[i] = SegmentedWorkingFileName(base, i);
             if (paths_[i].size() >= static_cast<std::size_t>(PathBufferSize)) return;
             marks_[i] = std::make_unique<FileDescriptor>(
                 ::open(paths_[i].c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
@@ -265,8 +256,8 @@ void SegmentedWorkingFiles::remove() {
 
 int FetchSegmentedStreams(VideoEntry* entry, const StreamSource& source,
                           SegmentedWorkingFiles& files, HttpFailure* failure,
-                          InputStarts* startsUs) {
-    const int result = FetchIntoFiles(entry, source, files, failure, startsUs);
+                          InputsKnown* inputs) {
+    const int result = FetchIntoFiles(entry, source, files, failure, inputs);
     if (result != HttpComplete && files.made() && !HoldsPieces(files)) files.remove();
     return result;
 }

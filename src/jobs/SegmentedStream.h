@@ -3,6 +3,8 @@
 // a failure or a restart is continued with the first piece missing.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 
@@ -37,17 +39,15 @@ private:
     bool made_ = false;
 };
 
-// The working file name's stem for the entry's segmented streams ("seg" and 16 hex digits).
-std::string SegmentedWorkingStem(const VideoEntry* entry);
-
 // Worker: fetches the source's segmented streams into the files (the picture, or the one stream,
 // first), continuing what an earlier run of the entry left when its list is the same (else from
 // the start, the entry's details saying so). The entry shows "Downloading" with bytes and a
 // percentage that grow with the pieces done. Results as HttpGetToFile's; a stream that cannot
 // be fetched at all (a live one, a damaged playlist) is HttpUrlFailed with its reason. Files that
 // hold no piece when the transfer ends are removed. For an entry with a part range only the
-// segments covering it are fetched (see PiecesCovering), and *startsUs (when given) tells where
-// each file begins in the video; a part past the stream's end is HttpUrlFailed with its reason.
+// segments covering it are fetched (see PiecesCovering); a part past the stream's end is
+// HttpUrlFailed with its reason. *inputs (when given) tells where each file begins in the video
+// and how long the first plays as its manifest states it (0 when it does not).
 int FetchSegmentedStreams(VideoEntry* entry, const StreamSource& source,
                           SegmentedWorkingFiles& files, HttpFailure* failure,
-                          InputStarts* startsUs = nullptr);
+                          InputsKnown* inputs = nullptr);

@@ -84,8 +84,3 @@ bool ExtractorKnowsJsRuntimes(const std::string& extractor) {
     RunChildProcess({extractor, "--help"}, options);
     return knows;
 }
-
-std::string JsRuntimeFor(const std::string& extractor, const std::string& ownFolder) {
-    if (extractor.empty() || !ExtractorKnowsJsRuntimes(extractor)) return {};
-    return FindJsRuntime(ownFolder);
-}

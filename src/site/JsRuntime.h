@@ -35,7 +35,3 @@ std::string FindJsRuntime(const std::string& ownFolder);
 // True when the extractor's --help names the --js-runtimes option (copies older than late 2025,
 // Debian 12's among them, refuse options they do not know).
 bool ExtractorKnowsJsRuntimes(const std::string& extractor);
-
-// What to pass as --js-runtimes to this extractor: empty when it does not know the option or no
-// runtime was found. Starts programs: call it on a worker or where waiting is fine.
-std::string JsRuntimeFor(const std::string& extractor, const std::string& ownFolder);

@@ -43,7 +43,9 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-int ReplaceFileAtomically(const char* path, const std::function<void(RecordStream*)>& write) {
+int ReplaceFileAtomically(const char* path, const std::function<void(RecordStream*)>& write,
+                          FileSafety safety) {
+    const bool sync = safety == FileSafety::AgainstSystemCrash;
     if (path == nullptr || *path == '\0') return 0;
     std::string pattern = std::string(path) + ".XXXXXX";
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
@@ -63,11 +65,12 @@ int ReplaceFileAtomically(const char* path, const std::function<void(RecordStrea
         if (!RecordStream_Flush(stream.get())) return 0;
     }
     // A full disk may only show when the data reaches it.
-    if (::fsync(fd.get()) != 0) return 0;
+    if (sync && ::fsync(fd.get()) != 0) return 0;
     if (::rename(temporary.path(), path) != 0) return 0;
     temporary.keep();
     fd.close();
 
+    if (!sync) return 1;
     // Make the rename itself durable; the file is already in place if this fails.
     FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());

@@ -16,6 +16,10 @@ inline constexpr int SettingsFolderMaxStored = PathBufferSize - 2;
 inline constexpr char DefaultTempFolderName[] = "Temp";
 // The data folder's subfolder for results in portable mode (and where no videos folder exists).
 inline constexpr char DownloadFolderName[] = "Download";
+// The data folder's subfolder for what is kept between runs only to save time (it follows the
+// data folder, portable or not, so that a window or a test with a folder of its own keeps its
+// answers there).
+inline constexpr char CacheFolderName[] = "cache";
 
 struct AppSettings {
     char destFolder[SettingsFolderSize];

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <utime.h>
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Sandbox.h"
+#include "entries/DeleteEntries.h"
 #include "entries/EntryList.h"
 #include "entries/KeptDownload.h"
+#include "entries/SegmentedWorkingName.h"
 #include "jobs/KeptDownloadBounds.h"
+#include "support/FileDescriptor.h"
+#include "support/OwnedFiles.h"
 
 namespace {
 
@@ -81,6 +87,72 @@ TEST(KeptDownloadBounds, TrimDeletesOnlyOurFilesAndForgetsThem) {
         EXPECT_TRUE(std::filesystem::exists(box.path(name))) << name;
     EXPECT_TRUE(std::filesystem::exists(box.path(recent)));
     EXPECT_TRUE(CopyKeptDownload(entry).empty());
+}
+
+// A segmented stream's working and resume files go with the last entry that can continue them:
+// the sweep takes those of no entry (and a killed save's leftover) and counts the rest in the
+// bounds; Delete takes an entry's, not while another entry of the same video still has them. A
+// run that a live process holds stays through all of it.
+TEST(KeptDownloadBounds, SegmentedFilesGoWithTheLastEntryThatCanContinueThem) {
+    Sandbox box;
+    OwnedEntryList list(CreateEntryList());
+    const auto add = [&list](const char* source) {
+        VideoEntry* entry = NewVideoEntry(source);
+        entry->status.store(StatusCancelled);
+        PtrList_Add(list->entries, entry);
+        RenumberEntries(list.get());
+        return entry;
+    };
+    const std::string twins = SegmentedWorkingStem(add("https://videos.example/a.m3u8"));
+    add("https://videos.example/a.m3u8");
+    const std::string aged = SegmentedWorkingStem(add("https://videos.example/b.m3u8"));
+    const std::string gone = "seg0123456789abcdef";
+    const std::string held = "segfedcba9876543210-3";
+    const auto runFiles = [](const std::string& run) {
+        return std::vector<std::string>{run + ".v.part", run + ".v.part.segments", run + ".a.part",
+                                        run + ".a.part.segments"};
+    };
+    const auto count = [&box, &runFiles](const std::string& run) {
+        int there = 0;
+        for (const std::string& name : runFiles(run)) there += std::filesystem::exists(box.path(name));
+        return there;
+    };
+    for (const std::string& run : {twins, twins + "-2", aged, gone, held})
+        for (const std::string& name : runFiles(run)) box.write(name, "bytes");
+    for (const std::string& name : runFiles(aged))
+        SetWrittenAt(box.path(name), std::time(nullptr) - 10 * Day);
+    box.write(gone + ".a.part.segments.Xy12Zw", "a killed save");
+    for (const char* name : {"seg0123.v.part", "segfedcba9876543210.v.partial", "notes.segments"})
+        box.write(name, "not ours");
+    // A live run (of no entry here: another process's) holds its two working files.
+    std::vector<std::unique_ptr<FileDescriptor>> marks;
+    for (const char* suffix : {".v.part", ".a.part"}) {
+        marks.push_back(std::make_unique<FileDescriptor>(
+            ::open(box.path(held + suffix).c_str(), O_RDWR | O_CLOEXEC)));
+        ASSERT_EQ(MarkFileInUse(marks.back()->get()), 1);
+    }
+
+    EXPECT_EQ(TrimKeptDownloads(list.get(), box.root().c_str(), 7, 5), 9);
+    EXPECT_FALSE(std::filesystem::exists(box.path(gone + ".a.part.segments.Xy12Zw")));
+    EXPECT_EQ(count(gone), 0);
+    EXPECT_EQ(count(aged), 0);
+    EXPECT_EQ(count(twins), 4);
+    EXPECT_EQ(count(twins + "-2"), 4);
+    EXPECT_EQ(count(held), 4);
+    for (const char* name : {"seg0123.v.part", "segfedcba9876543210.v.partial", "notes.segments"})
+        EXPECT_TRUE(std::filesystem::exists(box.path(name))) << name;
+
+    EXPECT_EQ(DeleteCheckedRows(list.get(), nullptr, nullptr, CheckRowsDeletion(list.get(), {0}),
+                                box.root().c_str())
+                  .deleted,
+              1);
+    EXPECT_EQ(count(twins) + count(twins + "-2"), 8);
+    EXPECT_EQ(DeleteCheckedRows(list.get(), nullptr, nullptr,
+                                CheckRowsDeletion(list.get(), {0, 1}), box.root().c_str())
+                  .deleted,
+              2);
+    EXPECT_EQ(count(twins) + count(twins + "-2"), 0);
+    EXPECT_EQ(count(held), 4);
 }
 
 } // namespace

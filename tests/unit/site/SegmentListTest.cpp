@@ -2,11 +2,13 @@
 // cases, and addresses resolved against a manifest's.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "site/DashFragments.h"
 #include "site/HlsPlaylist.h"
+#include "site/SegmentRange.h"
 
 namespace {
 
@@ -98,6 +100,31 @@ TEST(HlsPlaylist, ReadsWhatEachTagSays) {
         EXPECT_EQ(list.problem, row.problem);
         EXPECT_EQ(Pieces(list), row.pieces);
         EXPECT_EQ(list.segmentCount, row.segments);
+    }
+}
+
+// The playlist's own durations spare the conversion a probe of the file; one segment without
+// a readable duration leaves the sum unknown (-1) rather than short.
+TEST(HlsPlaylist, AddsUpTheSegmentsDurations) {
+    const struct {
+        const char* name;
+        std::string body;
+        std::int64_t durationUs;
+    } rows[] = {
+        {"decimals, whole seconds and titles",
+         "#EXTINF:1.5,\na.ts\n#EXTINF:2,first\nb.ts\n#EXTINF:0.0000019,x,y\nc.ts\n", 3500002},
+        {"an init section counts nothing",
+         "#EXT-X-MAP:URI=\"i.mp4\"\n#EXTINF:4.004,\na.m4s\n#EXTINF:4.004,\nb.m4s\n", 8008000},
+        {"a segment without a duration", "#EXTINF:1,\na.ts\nb.ts\n", -1},
+        {"a damaged duration", "#EXTINF:1,\na.ts\n#EXTINF:-1,\nb.ts\n", -1},
+        {"more seconds than any stream lasts", "#EXTINF:12345678,\na.ts\n", -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SegmentList list =
+            ParseHlsPlaylist("#EXTM3U\n" + row.body + "#EXT-X-ENDLIST\n", PlaylistUrl);
+        EXPECT_EQ(list.problem, "");
+        EXPECT_EQ(SegmentListDurationUs(list), row.durationUs);
     }
 }
 
