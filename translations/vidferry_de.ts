@@ -977,8 +977,8 @@ Teil: %1 bis %2</translation>
         <translation>Downloads höchstens aufbewahren (GB)</translation>
     </message>
     <message>
-        <source>Put the thumbnail into sound files as their cover</source>
-        <translation>Vorschaubild als Cover in Audiodateien einfügen</translation>
+        <source>Thumbnail as the cover of sound files</source>
+        <translation>Vorschaubild als Cover für Audiodateien</translation>
     </message>
     <message>
         <source>Cut the cover to a square</source>

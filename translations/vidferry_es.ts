@@ -977,8 +977,8 @@ Parte: %1 a %2</translation>
         <translation>Descargas conservadas como máximo (GB)</translation>
     </message>
     <message>
-        <source>Put the thumbnail into sound files as their cover</source>
-        <translation>Poner la miniatura en los archivos de audio como portada</translation>
+        <source>Thumbnail as the cover of sound files</source>
+        <translation>Miniatura como portada de los audios</translation>
     </message>
     <message>
         <source>Cut the cover to a square</source>

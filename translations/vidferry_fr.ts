@@ -977,8 +977,8 @@ Partie : %1 à %2</translation>
         <translation>Téléchargements conservés au plus (Go)</translation>
     </message>
     <message>
-        <source>Put the thumbnail into sound files as their cover</source>
-        <translation>Mettre la miniature dans les fichiers audio comme pochette</translation>
+        <source>Thumbnail as the cover of sound files</source>
+        <translation>Miniature en pochette des fichiers audio</translation>
     </message>
     <message>
         <source>Cut the cover to a square</source>

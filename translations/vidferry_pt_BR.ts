@@ -977,8 +977,8 @@ Trecho: %1 até %2</translation>
         <translation>Downloads mantidos no máximo (GB)</translation>
     </message>
     <message>
-        <source>Put the thumbnail into sound files as their cover</source>
-        <translation>Colocar a miniatura nos arquivos de áudio como capa</translation>
+        <source>Thumbnail as the cover of sound files</source>
+        <translation>Miniatura como capa dos arquivos de áudio</translation>
     </message>
     <message>
         <source>Cut the cover to a square</source>

@@ -147,7 +147,7 @@ TFOptions::TFOptions(QWidget* owner) : QDialog(owner) {
                                    tr("Write tags (title, artist, date) into results"),
                                    408);
     CBEmbedCover = PlaceWideCheckBox(this, QStringLiteral("CBEmbedCover"),
-                                     tr("Put the thumbnail into sound files as their cover"), 432);
+                                     tr("Thumbnail as the cover of sound files"), 432);
     CBSquareCover = PlaceWideCheckBox(this, QStringLiteral("CBSquareCover"),
                                       tr("Cut the cover to a square"), 456);
     // A square cut means nothing without a cover.
