@@ -109,11 +109,15 @@ TEST(EntryListAcrossThreads, AppendsAtTheCapWhileAWorkerScansUnderTheLock) {
     std::atomic<long> scans{0};
     std::thread worker([&] {
         while (!done) {
-            auto guard = lock.acquire();
-            long outputs = 0;
-            for (int i = 0; i < EntryCount(list.get()); ++i)
-                outputs += EntryHasOutputPath(EntryAt(list.get(), i)) ? 1 : 0;
-            scans += 1 + outputs;
+            {
+                auto guard = lock.acquire();
+                long outputs = 0;
+                for (int i = 0; i < EntryCount(list.get()); ++i)
+                    outputs += EntryHasOutputPath(EntryAt(list.get(), i)) ? 1 : 0;
+                scans += 1 + outputs;
+            }
+            // A mutex is no queue: without a pause between scans the appends can wait a long time.
+            std::this_thread::yield();
         }
     });
     // The worker is scanning before the appends begin.
