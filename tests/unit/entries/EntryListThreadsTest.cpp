@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -116,8 +117,9 @@ TEST(EntryListAcrossThreads, AppendsAtTheCapWhileAWorkerScansUnderTheLock) {
                     outputs += EntryHasOutputPath(EntryAt(list.get(), i)) ? 1 : 0;
                 scans += 1 + outputs;
             }
-            // A mutex is no queue: without a pause between scans the appends can wait a long time.
-            std::this_thread::yield();
+            // A mutex is no queue: without a pause between scans the worker takes it back before
+            // a waiting append wakes up (a yield is not enough on an idle machine).
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     // The worker is scanning before the appends begin.
